@@ -1,0 +1,15 @@
+# The two set-up commands of the README. Each installs what it needs first.
+.PHONY: test bench deps
+
+deps:
+	@scripts/install-deps
+
+test: deps
+	cmake --preset debug
+	cmake --build --preset debug
+	ctest --preset debug
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release
+	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "base/Bytes.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora::base {
+
+enum class FileType { regular, directory, symbolicLink, other };
+
+// A file opened for writing by FileSystem::createExclusive.
+class WritableFile {
+public:
+    virtual ~WritableFile() = default;
+    // Writes up to `size` bytes; returns how many were written (0 means no progress).
+    // Retries EINTR itself. Throws SystemError on any other failure.
+    virtual std::size_t write(const char* data, std::size_t size) = 0;
+    // Flushes and closes; throws SystemError when the data could not be made durable.
+    virtual void close() = 0;
+};
+
+// The file operations the stores and the migration use. Every failure is a SystemError
+// (domain kPosixErrorDomain, code errno). The live implementation is LiveFileSystem; tests
+// wrap it in FaultInjectingFileSystem to produce failures that root cannot otherwise see.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // The whole file. A file larger than `maxBytes` fails with EFBIG.
+    virtual Bytes readAll(const std::filesystem::path& path,
+                          std::size_t maxBytes = kDefaultReadLimit) const = 0;
+
+    // Replaces `path` with `bytes` so that a crash leaves either the old or the new file:
+    // a temporary file in the same folder, fsync, rename over the target, fsync of the folder.
+    // The new file has permissions `mode`.
+    virtual void replaceAtomically(const std::filesystem::path& path, const Bytes& bytes,
+                                   unsigned mode = 0600) = 0;
+
+    // Opens a new file for writing only if nothing of that name exists (O_CREAT|O_EXCL).
+    // Returns nullptr when the name is taken; throws SystemError for any other failure.
+    virtual std::unique_ptr<WritableFile> createExclusive(const std::filesystem::path& path,
+                                                          unsigned mode = 0600) = 0;
+
+    // Renames `from` to `to` only if `to` does not exist (renameat2 RENAME_NOREPLACE).
+    // Returns 0 on success or the errno value of the failure; never throws.
+    virtual int renameExclusive(const std::filesystem::path& from,
+                                const std::filesystem::path& to) = 0;
+
+    // Creates the directory and every missing parent; an existing directory is success.
+    virtual void createDirectories(const std::filesystem::path& path, unsigned mode = 0700) = 0;
+
+    // The type of `path` without following a final symbolic link; nothing when it does not
+    // exist. Throws SystemError when it cannot be examined.
+    virtual std::optional<FileType> typeOf(const std::filesystem::path& path) const = 0;
+
+    // True when `path` exists, following symbolic links. Never throws: an error counts as false.
+    virtual bool exists(const std::filesystem::path& path) const = 0;
+
+    // The names (not paths) of the entries of a directory, in no particular order.
+    virtual std::vector<std::string> list(const std::filesystem::path& directory) const = 0;
+
+    // Removes a file, a symbolic link or an empty directory.
+    virtual void remove(const std::filesystem::path& path) = 0;
+    // Removes a directory tree (or a single file); a missing path is success.
+    virtual void removeAll(const std::filesystem::path& path) = 0;
+
+    // Copies a directory tree; `to` must not exist. Symbolic links are copied as links.
+    virtual void copyTree(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+
+    static constexpr std::size_t kDefaultReadLimit = std::size_t{64} << 20;
+};
+
+} // namespace velmora::base
