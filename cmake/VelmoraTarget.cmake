@@ -1,7 +1,8 @@
 # Our own code builds with every warning as an error; third-party headers are
 # included as system headers so their warnings stay out of the way.
 function(velmora_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12 reports false -Wrestrict positives inside libstdc++'s string code at -O3.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-restrict)
 endfunction()
 
 # velmora_library(name DIR dir DEPS ...): one library per folder of src/, made of
