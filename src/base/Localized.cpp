@@ -2,6 +2,8 @@
 
 namespace velmora::base {
 
-std::string localized(std::string_view english) { return std::string(english); }
+std::string localized(std::string_view english) {
+    return std::string(english);
+}
 
 } // namespace velmora::base
