@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace velmora::core {
@@ -101,6 +102,8 @@ struct DecodeFailure {
     Kind kind;
     std::string key;
     std::optional<std::string> description = std::nullopt;
+
+    friend void PrintTo(const DecodeFailure& c, std::ostream* out) { *out << c.name; }
 };
 
 // A document whose only main page holds `item`.
@@ -177,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Kind::keyNotFound, "schemaVersion"},
         DecodeFailure{"NegativeRevision",
                       R"({"schemaVersion": 2, "revision": -1, "pages": [], "folders": []})",
-                      Kind::typeMismatch, "revision"},
+                      Kind::dataCorrupted, "revision"},
         DecodeFailure{"FractionalRevision",
                       R"({"schemaVersion": 2, "revision": 1.5, "pages": [], "folders": []})",
                       Kind::typeMismatch, "revision"},

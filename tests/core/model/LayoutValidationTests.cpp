@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ struct StructureCase {
     const char* name;
     std::function<void(LayoutDocument&)> edit;
     std::optional<std::string> reason; // nothing: the document passes
+
+    friend void PrintTo(const StructureCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class LayoutStructure : public ::testing::TestWithParam<StructureCase> {};

@@ -13,6 +13,28 @@
 #include <ostream>
 #include <string>
 
+namespace velmora::base {
+
+// Failure messages name the decode error's kind.
+inline void PrintTo(JsonDecodeError::Kind kind, std::ostream* out) {
+    switch (kind) {
+    case JsonDecodeError::Kind::syntax:
+        *out << "syntax";
+        return;
+    case JsonDecodeError::Kind::keyNotFound:
+        *out << "keyNotFound";
+        return;
+    case JsonDecodeError::Kind::typeMismatch:
+        *out << "typeMismatch";
+        return;
+    case JsonDecodeError::Kind::dataCorrupted:
+        *out << "dataCorrupted";
+        return;
+    }
+}
+
+} // namespace velmora::base
+
 namespace velmora::core {
 
 // Failure messages name the error by its case and payload.

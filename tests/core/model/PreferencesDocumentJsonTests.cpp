@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace velmora::core {
@@ -66,6 +67,8 @@ struct PreferencesDecodeFailure {
     std::function<void(Json&)> edit;
     Kind kind;
     std::string key;
+
+    friend void PrintTo(const PreferencesDecodeFailure& c, std::ostream* out) { *out << c.name; }
 };
 
 class PreferencesDecode : public ::testing::TestWithParam<PreferencesDecodeFailure> {};
