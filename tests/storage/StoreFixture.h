@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,3 +59,12 @@ protected:
 };
 
 } // namespace velmora::storage
+
+namespace velmora::core {
+
+// Readable failure messages for errors compared in expectations.
+inline void PrintTo(const LauncherError& error, std::ostream* out) {
+    *out << error.diagnosticCode() << " \"" << error.displayName() << "\"";
+}
+
+} // namespace velmora::core
