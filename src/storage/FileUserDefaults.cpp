@@ -2,8 +2,8 @@
 
 #include "base/SystemError.h"
 #include "core/model/LauncherError.h"
+#include "storage/StoredBytes.h"
 
-#include <cerrno>
 #include <string>
 #include <utility>
 
@@ -23,7 +23,7 @@ DomainRead readDomain(const base::FileSystem& fileSystem, const std::filesystem:
     try {
         bytes = fileSystem.readAll(path);
     } catch (const base::SystemError& error) {
-        if (error.isPosix(ENOENT)) {
+        if (StoredBytes::isMissing(error)) {
             return {};
         }
         return {DomainRead::Kind::unusable, base::Json::object(),
