@@ -322,7 +322,10 @@ void LiveFileSystem::replaceAtomically(const fs::path& path, const Bytes& bytes,
         fail(EISDIR); // "folder/" names no file
     }
     const fs::path folder = folderOf(path);
-    std::string temporary = (folder / ("." + name.string() + ".XXXXXX")).string();
+    // Appended piece by piece: GCC 12 gives a false -Wrestrict for "." + name + ... at -O3.
+    std::string hidden(".");
+    hidden.append(name.string()).append(".XXXXXX");
+    std::string temporary = (folder / hidden).string();
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         fail(errno);
