@@ -2,6 +2,7 @@
 
 #include "catalog/InfoDictionary.h"
 
+#include <filesystem>
 #include <optional>
 
 namespace velmora::catalog {
@@ -10,6 +11,7 @@ namespace velmora::catalog {
 struct BundleInfo {
     std::optional<InfoDictionary> information; // Contents/Info.plist
     std::optional<InfoDictionary> localized;   // InfoPlist.strings of the chosen localisation
+    std::optional<std::filesystem::path> iconURL = std::nullopt; // CFBundleIconFile, inside
 
     friend bool operator==(const BundleInfo&, const BundleInfo&) = default;
 };

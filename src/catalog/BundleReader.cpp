@@ -60,13 +60,78 @@ bool endsWithLproj(std::string_view name) {
 
 } // namespace
 
+// The paths checked inside one bundle. Folders found to be real folders are remembered, so
+// that "Contents" and "Contents/Resources" are examined once per bundle.
+class BundleReader::Scope {
+public:
+    Scope(const base::FileSystem& fileSystem, const fs::path& bundle)
+        : fileSystem_(fileSystem), bundle_(bundle) {}
+
+    const fs::path& bundle() const { return bundle_; }
+
+    std::optional<fs::path> inside(const fs::path& relative) {
+        if (relative.empty() || relative.has_root_path()) {
+            return std::nullopt;
+        }
+        for (const auto& component : relative) {
+            if (!isPlainName(component.native())) {
+                return std::nullopt;
+            }
+        }
+        const fs::path candidate = bundle_ / relative;
+        fs::path prefix;
+        try {
+            for (const auto& component : relative) {
+                prefix /= component;
+                if (std::find(realFolders_.begin(), realFolders_.end(), prefix) !=
+                    realFolders_.end()) {
+                    continue;
+                }
+                const auto type = fileSystem_.typeOf(bundle_ / prefix);
+                if (!type) {
+                    return candidate; // the rest does not exist, so no link can lead out
+                }
+                if (*type == base::FileType::symbolicLink) {
+                    return resolvesInside(candidate) ? std::optional(candidate) : std::nullopt;
+                }
+                if (*type == base::FileType::directory) {
+                    realFolders_.push_back(prefix);
+                }
+            }
+        } catch (const base::SystemError&) {
+            return std::nullopt;
+        }
+        return candidate;
+    }
+
+private:
+    bool resolvesInside(const fs::path& candidate) const {
+        std::error_code error;
+        const fs::path root = fs::canonical(bundle_, error);
+        if (error) {
+            return false;
+        }
+        const fs::path resolved = fs::weakly_canonical(candidate, error);
+        if (error) {
+            return false;
+        }
+        const fs::path inside = resolved.lexically_relative(root);
+        return !inside.empty() && *inside.begin() != "..";
+    }
+
+    const base::FileSystem& fileSystem_;
+    const fs::path& bundle_;
+    std::vector<fs::path> realFolders_ = {}; // relative to the bundle; checked, no links
+};
+
 BundleReader::BundleReader(const base::FileSystem& fileSystem,
                            std::vector<std::string> preferredLanguages)
     : fileSystem_(fileSystem), preferredLanguages_(std::move(preferredLanguages)) {}
 
 BundleInfo BundleReader::read(const fs::path& bundle) const {
     BundleInfo info;
-    const auto plistPath = pathInside(bundle, "Contents/Info.plist");
+    Scope scope(fileSystem_, bundle);
+    const auto plistPath = scope.inside("Contents/Info.plist");
     if (!plistPath) {
         return info;
     }
@@ -76,15 +141,23 @@ BundleInfo BundleReader::read(const fs::path& bundle) const {
     } catch (const base::SystemError&) {
         return info;
     }
-    if (info.information) {
-        info.localized = readLocalized(bundle, *info.information);
+    if (!info.information) {
+        return info;
+    }
+    info.localized = readLocalized(scope, *info.information);
+    if (auto iconFile = info.information->text("CFBundleIconFile");
+        iconFile && isPlainName(*iconFile)) {
+        if (iconFile->find('.') == std::string::npos) {
+            *iconFile += ".icns";
+        }
+        info.iconURL = scope.inside(fs::path("Contents/Resources") / *iconFile);
     }
     return info;
 }
 
-std::optional<InfoDictionary> BundleReader::readLocalized(const fs::path& bundle,
+std::optional<InfoDictionary> BundleReader::readLocalized(Scope& scope,
                                                           const InfoDictionary& information) const {
-    const auto resources = pathInside(bundle, "Contents/Resources");
+    const auto resources = scope.inside("Contents/Resources");
     if (!resources) {
         return std::nullopt;
     }
@@ -108,7 +181,7 @@ std::optional<InfoDictionary> BundleReader::readLocalized(const fs::path& bundle
     const auto index = static_cast<std::size_t>(
         std::find(available.begin(), available.end(), *chosen) - available.begin());
     const auto strings =
-        pathInside(bundle, fs::path("Contents/Resources") / folders[index] / "InfoPlist.strings");
+        scope.inside(fs::path("Contents/Resources") / folders[index] / "InfoPlist.strings");
     if (!strings) {
         return std::nullopt;
     }
@@ -122,44 +195,8 @@ std::optional<InfoDictionary> BundleReader::readLocalized(const fs::path& bundle
 
 std::optional<fs::path> BundleReader::pathInside(const fs::path& bundle,
                                                  const fs::path& relative) const {
-    if (relative.empty() || relative.has_root_path()) {
-        return std::nullopt;
-    }
-    for (const auto& component : relative) {
-        if (!isPlainName(component.native())) {
-            return std::nullopt;
-        }
-    }
-    const fs::path candidate = bundle / relative;
-    fs::path current = bundle;
-    try {
-        for (const auto& component : relative) {
-            current /= component;
-            const auto type = fileSystem_.typeOf(current);
-            if (!type) {
-                return candidate; // the rest does not exist, so no link can lead out
-            }
-            if (*type == base::FileType::symbolicLink) {
-                std::error_code error;
-                const fs::path root = fs::canonical(bundle, error);
-                if (error) {
-                    return std::nullopt;
-                }
-                const fs::path resolved = fs::weakly_canonical(candidate, error);
-                if (error) {
-                    return std::nullopt;
-                }
-                const fs::path inside = resolved.lexically_relative(root);
-                if (inside.empty() || *inside.begin() == "..") {
-                    return std::nullopt;
-                }
-                return candidate;
-            }
-        }
-    } catch (const base::SystemError&) {
-        return std::nullopt;
-    }
-    return candidate;
+    Scope scope(fileSystem_, bundle);
+    return scope.inside(relative);
 }
 
 bool BundleReader::isPlainName(std::string_view name) {

@@ -13,15 +13,18 @@
 
 namespace velmora::catalog {
 
-// Reads a bundle's Info.plist (XML or binary) and the InfoPlist.strings of the localisation
-// that best matches the user's languages. Nothing it reads may lead outside the bundle.
+// Reads a bundle's Info.plist (XML or binary), the InfoPlist.strings of the localisation that
+// best matches the user's languages, and where its icon file is. No path it reads or returns
+// leads outside the bundle.
 class BundleReader {
 public:
     // `preferredLanguages` in order of preference, as language tags ("de-CH", "en").
     explicit BundleReader(const base::FileSystem& fileSystem,
                           std::vector<std::string> preferredLanguages = {});
 
-    // The bundle's information and localised dictionaries; each absent when unreadable.
+    // The bundle's information and localised dictionaries (each absent when unreadable) and its
+    // icon file: Contents/Resources/ and CFBundleIconFile, with ".icns" added to a name
+    // without any ".".
     BundleInfo read(const std::filesystem::path& bundle) const;
 
     // `bundle` / `relative` when every component of `relative` is a plain name and the path,
@@ -49,7 +52,9 @@ public:
     static constexpr std::size_t kMaxPropertyListBytes = std::size_t{4} << 20;
 
 private:
-    std::optional<InfoDictionary> readLocalized(const std::filesystem::path& bundle,
+    class Scope;
+
+    std::optional<InfoDictionary> readLocalized(Scope& scope,
                                                 const InfoDictionary& information) const;
 
     const base::FileSystem& fileSystem_; // owned by the composition root

@@ -5,6 +5,7 @@
 #include "core/model/GameCategory.h"
 #include "core/model/LauncherError.h"
 
+#include <algorithm>
 #include <coroutine>
 #include <exception>
 #include <map>
@@ -36,6 +37,13 @@ bool isHidden(const std::string& name) {
 bool isUnderSystem(const fs::path& path) {
     const std::string& text = path.native();
     return text == "/System" || text.starts_with("/System/");
+}
+
+// ASCII text is already NFC; most names and identifiers are.
+std::string normalized(std::string text) {
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? text : base::unicode::nfc(text);
 }
 
 std::optional<std::string> textOf(const std::optional<InfoDictionary>& dictionary,
@@ -81,9 +89,12 @@ public:
     // Suspends until the scan ends; yields its snapshot or throws its error.
     Joiner join() { return Joiner(*this); }
 
-    // Records the outcome and resumes every joiner on its executor.
-    void finish(std::optional<core::CatalogSnapshot> result, std::exception_ptr error) {
-        result_ = std::move(result);
+    // Records the outcome and resumes every joiner on its executor. No one can join once the
+    // scan's owner has cleared inFlight_, so the snapshot is kept only for those waiting.
+    void finish(const std::optional<core::CatalogSnapshot>& result, std::exception_ptr error) {
+        if (!waiters_.empty()) {
+            result_ = result;
+        }
         error_ = std::move(error);
         done_ = true;
         for (const auto& waiter : std::exchange(waiters_, {})) {
@@ -159,7 +170,7 @@ base::Task<core::CatalogSnapshot> CatalogService::performRefresh() {
     std::map<std::string, Entry> table; // by id, in byte order (code-point order of NFC text)
     for (std::size_t rootIndex = 0; rootIndex < roots_.size(); ++rootIndex) {
         for (auto& record : co_await scanRoot(rootIndex)) {
-            std::string canonicalPath = base::unicode::nfc(record.url.native());
+            std::string canonicalPath = normalized(record.url.native());
             const auto found = table.find(record.id);
             if (found == table.end()) {
                 const std::string id = record.id;
@@ -258,30 +269,23 @@ base::Task<core::AppRecord> CatalogService::makeRecord(AppLeaf leaf) {
 
     core::AppRecord record;
     if (auto bundleID = textOf(information, "CFBundleIdentifier")) {
-        record.bundleID = base::unicode::nfc(*bundleID);
+        record.bundleID = normalized(*bundleID);
         record.id = "bundle:" + *record.bundleID;
     } else {
-        record.id = "path:" + base::unicode::nfc(leaf.canonicalURL.native());
+        record.id = "path:" + normalized(leaf.canonicalURL.native());
     }
     record.url = leaf.canonicalURL;
     record.sourceURL = leaf.sourceURL;
     record.isSymbolicLink = leaf.isSymbolicLink;
-    record.displayName = base::unicode::nfc(
+    record.displayName = normalized(
         firstPresent(textOf(localized, "CFBundleDisplayName"),
                      textOf(information, "CFBundleDisplayName"), textOf(localized, "CFBundleName"),
                      textOf(information, "CFBundleName"), std::optional(fallbackName)));
-    record.bundleName = base::unicode::nfc(firstPresent(textOf(localized, "CFBundleName"),
-                                                        textOf(information, "CFBundleName"),
-                                                        std::optional(fallbackName)));
+    record.bundleName =
+        normalized(firstPresent(textOf(localized, "CFBundleName"),
+                                textOf(information, "CFBundleName"), std::optional(fallbackName)));
     record.iconName = textOf(information, "CFBundleIconName");
-    if (auto iconFile = textOf(information, "CFBundleIconFile");
-        iconFile && BundleReader::isPlainName(*iconFile)) {
-        if (iconFile->find('.') == std::string::npos) {
-            *iconFile += ".icns";
-        }
-        record.iconURL =
-            bundleReader_.pathInside(leaf.canonicalURL, fs::path("Contents/Resources") / *iconFile);
-    }
+    record.iconURL = info.iconURL;
     record.isSystem = isUnderSystem(leaf.canonicalURL) || isUnderSystem(leaf.sourceURL);
     record.deletionCandidate = !record.isSystem;
     record.categoryType = textOf(information, "LSApplicationCategoryType");

@@ -91,13 +91,14 @@ public:
     // since the first of a batch.
     void run() {
         using Clock = std::chrono::steady_clock;
-        std::optional<Clock::time_point> deadline;
+        bool gathering = false; // a batch has begun; report it at `deadline`
+        Clock::time_point deadline = Clock::now();
         bool structureChanged = false;
         while (!stopping()) {
             int timeout = -1;
-            if (deadline) {
+            if (gathering) {
                 const auto left =
-                    std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+                    std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
                 timeout = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
             }
             pollfd descriptors[2] = {{inotify_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}};
@@ -111,12 +112,13 @@ public:
             if ((descriptors[0].revents & POLLIN) != 0) {
                 bool changed = false;
                 drainEvents(changed, structureChanged);
-                if (changed && !deadline) {
+                if (changed && !gathering) {
+                    gathering = true;
                     deadline = Clock::now() + latency_;
                 }
             }
-            if (deadline && Clock::now() >= *deadline) {
-                deadline.reset();
+            if (gathering && Clock::now() >= deadline) {
+                gathering = false;
                 if (structureChanged) {
                     structureChanged = false;
                     syncWatches(); // before the report, so the refresh it causes sees them all
