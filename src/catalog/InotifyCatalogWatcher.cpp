@@ -12,6 +12,7 @@
 #include <utility>
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -287,7 +288,10 @@ void InotifyCatalogWatcher::start(std::vector<std::filesystem::path> roots,
     session->syncWatches();
     std::thread thread;
     try {
-        thread = std::thread([session] { session->run(); });
+        thread = std::thread([session] {
+            ::pthread_setname_np(::pthread_self(), "catalog-watcher");
+            session->run();
+        });
     } catch (const std::system_error&) {
         return;
     }

@@ -32,9 +32,10 @@ private:
     class Session;
 
     double latency_ = 1.0;
-    std::mutex lock_;                  // guards session_ and thread_
-    std::shared_ptr<Session> session_; // shared with the watcher thread, which outlives a stop
-    std::thread thread_;               // runs the session; detached when stopped from itself
+    std::mutex lock_; // guards session_ and thread_
+    std::shared_ptr<Session> session_ =
+        nullptr;              // shared with the watcher thread, which outlives a stop
+    std::thread thread_ = {}; // runs the session; detached when stopped from itself
 };
 
 } // namespace velmora::catalog

@@ -46,6 +46,13 @@ TEST_F(BundleReaderTest, AnUnreadableInfoPlistGivesNoDictionaries) {
     fs::create_directories(bundle / "Contents/Info.plist"); // a folder where the file belongs
     addLocalizedStrings(bundle, "en", {{"CFBundleDisplayName", "Broken"}});
     EXPECT_EQ(BundleReader(files, {"en"}).read(bundle), BundleInfo{});
+
+    // Real ones are a few kilobytes; a huge one is not read at all.
+    const auto huge = makeBundle(folder.path(), "Huge.app", {});
+    writeFile(huge / "Contents/Info.plist",
+              testing::xmlPropertyList(
+                  {{"Padding", std::string(BundleReader::kMaxPropertyListBytes, 'x')}}));
+    EXPECT_EQ(BundleReader(files).read(huge).information, std::nullopt);
 }
 
 TEST_F(BundleReaderTest, NothingIsReadThroughLinksThatLeaveTheBundle) {
