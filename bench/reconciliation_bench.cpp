@@ -1,0 +1,106 @@
+// Placement of a catalog into the layout: a first layout of 1,000 applications, and a later
+// catalog in which 20 applications were removed and 20 added. The floor is the fold and sort of
+// the same 1,000 names with the same comparison, which any placement in name order has to pay.
+#include "BenchCatalog.h"
+
+#include "core/model/LayoutMutations.h"
+#include "core/model/LayoutReconciliation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace velmora {
+namespace {
+
+using core::LayoutReconciliation;
+
+constexpr std::int64_t capacity = 35; // 7 x 5
+constexpr std::uint32_t catalogSize = 1000;
+
+core::LayoutDocument firstLayoutOf(const core::CatalogSnapshot& snapshot) {
+    core::LayoutDocument document = bench::emptyLayout();
+    core::ReconcileDiagnostics diagnostics;
+    LayoutReconciliation::appendInFirstLayoutOrder(snapshot.apps, document, capacity,
+                                                   bench::idsOf(snapshot), diagnostics);
+    return document;
+}
+
+void BM_FirstLayoutOrderFloor(benchmark::State& state) {
+    const core::CatalogSnapshot snapshot = bench::syntheticCatalog(catalogSize);
+    for (auto _ : state) {
+        std::vector<LayoutReconciliation::FirstLayoutKey> keys;
+        keys.reserve(snapshot.apps.size());
+        for (const core::AppRecord& record : snapshot.apps) {
+            keys.push_back(LayoutReconciliation::firstLayoutKey(record));
+        }
+        std::sort(keys.begin(), keys.end(), LayoutReconciliation::precedesInFirstLayout);
+        benchmark::DoNotOptimize(keys.data());
+    }
+}
+BENCHMARK(BM_FirstLayoutOrderFloor)->Unit(benchmark::kMicrosecond);
+
+// The sort alone, with the names folded beforehand.
+void BM_FirstLayoutSortOfFoldedKeys(benchmark::State& state) {
+    const core::CatalogSnapshot snapshot = bench::syntheticCatalog(catalogSize);
+    std::vector<LayoutReconciliation::FirstLayoutKey> folded;
+    for (const core::AppRecord& record : snapshot.apps) {
+        folded.push_back(LayoutReconciliation::firstLayoutKey(record));
+    }
+    for (auto _ : state) {
+        std::vector<LayoutReconciliation::FirstLayoutKey> keys = folded;
+        std::sort(keys.begin(), keys.end(), LayoutReconciliation::precedesInFirstLayout);
+        benchmark::DoNotOptimize(keys.data());
+    }
+}
+BENCHMARK(BM_FirstLayoutSortOfFoldedKeys)->Unit(benchmark::kMicrosecond);
+
+void BM_FirstLayoutPlacement(benchmark::State& state) {
+    const core::CatalogSnapshot snapshot = bench::syntheticCatalog(catalogSize);
+    for (auto _ : state) {
+        core::LayoutDocument document = bench::emptyLayout();
+        core::ReconcileDiagnostics diagnostics;
+        LayoutReconciliation::appendInFirstLayoutOrder(snapshot.apps, document, capacity,
+                                                       bench::idsOf(snapshot), diagnostics);
+        benchmark::DoNotOptimize(document.pages.data());
+    }
+}
+BENCHMARK(BM_FirstLayoutPlacement)->Unit(benchmark::kMicrosecond);
+
+// What a reconciliation does with a later snapshot, short of saving: work on a copy, find what is
+// new and what is missing, place the new applications and validate the result.
+void BM_ReconcileTwentyAddedTwentyRemoved(benchmark::State& state) {
+    const core::LayoutDocument committed = firstLayoutOf(bench::syntheticCatalog(catalogSize));
+    core::CatalogSnapshot snapshot = bench::syntheticCatalog(catalogSize - 20, 20);
+    const core::CatalogSnapshot added = bench::syntheticCatalog(20, 5000);
+    snapshot.apps.insert(snapshot.apps.end(), added.apps.begin(), added.apps.end());
+
+    for (auto _ : state) {
+        core::LayoutDocument copy = committed;
+        const core::AppIDSet installed = bench::idsOf(snapshot);
+        const core::AppIDSet stored = copy.allAppIDs();
+        const auto missing =
+            std::count_if(stored.begin(), stored.end(),
+                          [&](const std::string& id) { return !installed.contains(id); });
+        for (const core::AppRecord& record : snapshot.apps) {
+            if (stored.contains(record.id)) {
+                continue;
+            }
+            if (record.isAppStoreGame) {
+                LayoutReconciliation::appendToGamesFolder(copy, record.id, capacity, installed);
+            } else {
+                core::LayoutMutations::appendToMainPages(copy, core::LayoutItem::app(record.id),
+                                                         capacity, installed);
+            }
+        }
+        copy.validated();
+        benchmark::DoNotOptimize(missing);
+        benchmark::DoNotOptimize(copy.pages.data());
+    }
+}
+BENCHMARK(BM_ReconcileTwentyAddedTwentyRemoved)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace velmora
+
+BENCHMARK_MAIN();

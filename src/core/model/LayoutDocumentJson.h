@@ -1,0 +1,16 @@
+#pragma once
+
+#include "base/Json.h"
+#include "core/model/LayoutDocument.h"
+
+namespace velmora::core {
+
+// The JSON object of a layout document, every key written.
+base::Json toJson(const LayoutDocument& document);
+
+// Reads a layout document; every key is required and unknown keys are ignored. Throws
+// base::JsonDecodeError for a missing key, a value of the wrong type or an invalid item. The
+// result is not validated.
+LayoutDocument decodeLayoutDocument(const base::Json& json);
+
+} // namespace velmora::core
