@@ -31,7 +31,7 @@ void BM_DecodeValidateEncode(benchmark::State& state) {
     for (auto _ : state) {
         core::LayoutDocument document = core::decodeLayoutDocument(base::parseJson(bytes));
         document.validated();
-        benchmark::DoNotOptimize(base::encodePrettyJson(core::toJson(document)));
+        benchmark::DoNotOptimize(core::encodeLayoutDocument(document));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }

@@ -113,6 +113,11 @@ void FaultInjectingFileSystem::replaceAtomically(const fs::path& path, const Byt
     inner_.replaceAtomically(path, bytes, mode);
 }
 
+void FaultInjectingFileSystem::replaceWithLink(const fs::path& source, const fs::path& target) {
+    throwIfFaulty(Operation::replaceWithLink, target, &source);
+    inner_.replaceWithLink(source, target);
+}
+
 std::unique_ptr<WritableFile> FaultInjectingFileSystem::createExclusive(const fs::path& path,
                                                                         unsigned mode) {
     throwIfFaulty(Operation::createExclusive, path);

@@ -22,6 +22,7 @@ public:
     enum class Operation {
         readAll,
         replaceAtomically,
+        replaceWithLink,
         createExclusive,
         renameExclusive,
         createDirectories,
@@ -56,6 +57,8 @@ public:
                   std::size_t maxBytes = kDefaultReadLimit) const override;
     void replaceAtomically(const std::filesystem::path& path, const Bytes& bytes,
                            unsigned mode = 0600) override;
+    void replaceWithLink(const std::filesystem::path& source,
+                         const std::filesystem::path& target) override;
     std::unique_ptr<WritableFile> createExclusive(const std::filesystem::path& path,
                                                   unsigned mode = 0600) override;
     int renameExclusive(const std::filesystem::path& from,

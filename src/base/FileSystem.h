@@ -41,6 +41,13 @@ public:
     virtual void replaceAtomically(const std::filesystem::path& path, const Bytes& bytes,
                                    unsigned mode = 0600) = 0;
 
+    // Makes `target` a second name (hard link) of the existing file `source`, atomically
+    // replacing whatever `target` named. No data is copied or synced; the folder is synced by
+    // the next atomic replace in it. Fails where the file system has no hard links (EXDEV,
+    // EPERM, ENOTSUP, EMLINK), so callers keep a copying fallback.
+    virtual void replaceWithLink(const std::filesystem::path& source,
+                                 const std::filesystem::path& target) = 0;
+
     // Opens a new file for writing only if nothing of that name exists (O_CREAT|O_EXCL).
     // Returns nullptr when the name is taken; throws SystemError for any other failure.
     virtual std::unique_ptr<WritableFile> createExclusive(const std::filesystem::path& path,

@@ -1,6 +1,7 @@
 #include "base/LiveFileSystem.h"
 
 #include "base/SystemError.h"
+#include "base/Uuid.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -346,6 +347,32 @@ void LiveFileSystem::replaceAtomically(const fs::path& path, const Bytes& bytes,
         throw;
     }
     syncFolder(folder);
+}
+
+void LiveFileSystem::replaceWithLink(const fs::path& source, const fs::path& target) {
+    const fs::path name = target.filename();
+    if (name.empty()) {
+        fail(EISDIR);
+    }
+    const fs::path folder = folderOf(target);
+    // link(2) never replaces, so the new name is made under a fresh hidden name first.
+    for (int attempt = 0;; ++attempt) {
+        std::string hidden(".");
+        hidden.append(name.string()).append(".").append(Uuid::random().text());
+        const fs::path temporary = folder / hidden;
+        if (::link(source.c_str(), temporary.c_str()) != 0) {
+            if (errno == EEXIST && attempt < 3) {
+                continue;
+            }
+            fail(errno);
+        }
+        if (::rename(temporary.c_str(), target.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(temporary.c_str());
+            fail(error);
+        }
+        return;
+    }
 }
 
 std::unique_ptr<WritableFile> LiveFileSystem::createExclusive(const fs::path& path, unsigned mode) {

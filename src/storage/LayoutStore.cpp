@@ -1,11 +1,10 @@
 #include "storage/LayoutStore.h"
 
 #include "base/Json.h"
+#include "base/JsonWriter.h"
 #include "base/Uuid.h"
 #include "core/model/LayoutDocumentJson.h"
 #include "storage/SchemaVersionHeader.h"
-
-#include <unicode/utf8.h>
 
 #include <limits>
 #include <string>
@@ -15,48 +14,6 @@ namespace velmora::storage {
 
 using core::LauncherError;
 using core::LayoutDocument;
-
-namespace {
-
-bool isValidUtf8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    for (std::int32_t index = 0; index < length;) {
-        UChar32 codePoint = 0;
-        U8_NEXT(bytes, index, length, codePoint);
-        if (codePoint < 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The JSON writer would replace invalid bytes with U+FFFD, silently turning one application
-// identifier into another (or two into one, which the next load rejects as a duplicate).
-bool hasOnlyValidText(const LayoutDocument& document) {
-    for (const auto& page : document.pages) {
-        for (const auto& item : page.items) {
-            if (item.isApp() && !isValidUtf8(item.appID())) {
-                return false;
-            }
-        }
-    }
-    for (const auto& folder : document.folders) {
-        if (!isValidUtf8(folder.name)) {
-            return false;
-        }
-        for (const auto& folderPage : folder.pages) {
-            for (const auto& appID : folderPage.appIDs) {
-                if (!isValidUtf8(appID)) {
-                    return false;
-                }
-            }
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 LayoutStore::LoadResult LayoutStore::LoadResult::ready(LayoutDocument document,
                                                        bool recoveredFromBackup) {
@@ -109,12 +66,10 @@ base::Bytes LayoutStore::encodeDocument(const LayoutDocument& document) {
     const auto notEncodable = [] {
         return LauncherError::storageFailure("layout document is not encodable");
     };
-    if (!hasOnlyValidText(document)) {
-        throw notEncodable();
-    }
     try {
-        return base::encodePrettyJson(core::toJson(document));
-    } catch (const base::Json::exception&) {
+        return core::encodeLayoutDocument(document);
+    } catch (const base::JsonEncodeError&) {
+        // Replacing the bad bytes would silently turn one application identifier into another.
         throw notEncodable();
     }
 }
@@ -173,6 +128,7 @@ LayoutStore::Files::Decoded LayoutStore::decodeForFiles(const base::Bytes& bytes
 
 LayoutStore::LoadResult LayoutStore::loadNow() {
     using Kind = Files::Judged::Kind;
+    lastSavedMainBytes_.reset();
     Files::Judged main = files_.judge(files_.directory / files_.mainFileName);
     switch (main.kind) {
     case Kind::valid:
@@ -255,7 +211,7 @@ std::uint64_t LayoutStore::saveNow(LayoutDocument document, std::uint64_t expect
 
     const std::uint64_t newRevision = currentRevision_ + 1;
     document.revision = newRevision;
-    const base::Bytes bytes = encodeDocument(document);
+    base::Bytes bytes = encodeDocument(document);
     // Damaged bytes kept by an earlier save that failed later on are not kept a second time.
     std::vector<base::Bytes> alreadyPreserved;
     if (preservedCorruptMainBytes_) {
@@ -263,7 +219,8 @@ std::uint64_t LayoutStore::saveNow(LayoutDocument document, std::uint64_t expect
     }
     std::optional<base::Bytes> pendingBefore = pendingCorruptMainBytes_;
     try {
-        files_.replaceMain(bytes, pendingCorruptMainBytes_, std::move(alreadyPreserved));
+        files_.replaceMain(bytes, pendingCorruptMainBytes_, std::move(alreadyPreserved),
+                           lastSavedMainBytes_ ? &*lastSavedMainBytes_ : nullptr);
     } catch (const LauncherError& error) {
         if (pendingBefore && !pendingCorruptMainBytes_) {
             preservedCorruptMainBytes_ = std::move(pendingBefore);
@@ -276,6 +233,7 @@ std::uint64_t LayoutStore::saveNow(LayoutDocument document, std::uint64_t expect
         throw LauncherError::readOnlyStore(error.displayName());
     }
     preservedCorruptMainBytes_.reset();
+    lastSavedMainBytes_ = std::move(bytes);
     currentRevision_ = newRevision;
     return newRevision;
 }

@@ -92,6 +92,8 @@ private:
     std::optional<base::Bytes> pendingCorruptMainBytes_ = std::nullopt;
     // Damaged main bytes preserved by a save that failed at a later step.
     std::optional<base::Bytes> preservedCorruptMainBytes_ = std::nullopt;
+    // The bytes of the last successful save: the next save need not decode its own file again.
+    std::optional<base::Bytes> lastSavedMainBytes_ = std::nullopt;
     base::Executor* executor_ = nullptr; // not owned; outlives the store
 };
 

@@ -8,6 +8,7 @@
 #include "storage/StoredBytes.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -141,9 +142,12 @@ template <typename Document> struct RecoverableFiles {
 
     // Replaces the main file with `with`: the good document it replaces becomes the previous
     // file, damaged bytes (`pendingCorruptMain`, cleared once kept, and a damaged main file) are
-    // preserved once, and a main file of a newer schema is never overwritten.
+    // preserved once, and a main file of a newer schema is never overwritten. `knownGoodMain`,
+    // when given, holds bytes the caller knows to be a valid document (it wrote them itself): a
+    // main file that still holds exactly them is not decoded again.
     void replaceMain(const base::Bytes& with, std::optional<base::Bytes>& pendingCorruptMain,
-                     std::vector<base::Bytes> alreadyPreserved = {}) const {
+                     std::vector<base::Bytes> alreadyPreserved = {},
+                     const base::Bytes* knownGoodMain = nullptr) const {
         createDirectoryIfNeeded();
 
         const std::filesystem::path mainPath = directory / mainFileName;
@@ -157,7 +161,9 @@ template <typename Document> struct RecoverableFiles {
                                                           unreadableFileText(mainPath, error));
             }
         }
-        if (current) {
+        if (current && knownGoodMain != nullptr && *current == *knownGoodMain) {
+            currentIsGood = true;
+        } else if (current) {
             Decoded decoded = decode(*current);
             if (decoded.kind == Decoded::Kind::newer) {
                 throw std::move(*decoded.error);
@@ -173,12 +179,7 @@ template <typename Document> struct RecoverableFiles {
 
         if (current) {
             if (currentIsGood) {
-                try {
-                    fileManager->replaceAtomically(directory / previousFileName, *current, 0600);
-                } catch (const base::SystemError& error) {
-                    throw core::LauncherError::storageFailure("could not write backup: " +
-                                                              error.localizedDescription());
-                }
+                writeBackup(mainPath, *current);
             } else if (std::find(alreadyPreserved.begin(), alreadyPreserved.end(), *current) ==
                        alreadyPreserved.end()) {
                 preserve(*current);
@@ -191,6 +192,30 @@ template <typename Document> struct RecoverableFiles {
             throw core::LauncherError::storageFailure("could not write " + noun + ": " +
                                                       error.localizedDescription());
         }
+    }
+
+    // Makes the good main file the previous file. A hard link keeps the bytes already on disk
+    // without writing them again; where the file system has no links they are copied.
+    void writeBackup(const std::filesystem::path& mainPath, const base::Bytes& mainBytes) const {
+        const std::filesystem::path previousPath = directory / previousFileName;
+        try {
+            try {
+                fileManager->replaceWithLink(mainPath, previousPath);
+            } catch (const base::SystemError& error) {
+                if (!hasNoHardLinks(error)) {
+                    throw;
+                }
+                fileManager->replaceAtomically(previousPath, mainBytes, 0600);
+            }
+        } catch (const base::SystemError& error) {
+            throw core::LauncherError::storageFailure("could not write backup: " +
+                                                      error.localizedDescription());
+        }
+    }
+
+    static bool hasNoHardLinks(const base::SystemError& error) {
+        return error.isPosix(EXDEV) || error.isPosix(EPERM) || error.isPosix(ENOTSUP) ||
+               error.isPosix(EOPNOTSUPP) || error.isPosix(EMLINK) || error.isPosix(ENOSYS);
     }
 
     // How many fresh names preserve() tries before it gives up.

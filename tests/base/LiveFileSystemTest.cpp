@@ -88,6 +88,24 @@ TEST_F(LiveFileSystemTest, ReplaceAtomicallyFailureKeepsTheTargetAndRemovesTheTe
     EXPECT_EQ(errnoOf([&] { put("taken/", "bytes"); }), EISDIR);
 }
 
+TEST_F(LiveFileSystemTest, ReplaceWithLinkNamesTheSameFileAndLeavesNoTemporaryName) {
+    put("main.json", "current");
+    put("previous.json", "older");
+    files.replaceWithLink(at("main.json"), at("previous.json"));
+    EXPECT_EQ(files.readAll(at("previous.json")), "current");
+    struct stat main {}, previous {};
+    ASSERT_EQ(::stat(at("main.json").c_str(), &main), 0);
+    ASSERT_EQ(::stat(at("previous.json").c_str(), &previous), 0);
+    EXPECT_EQ(main.st_ino, previous.st_ino);
+    EXPECT_EQ(sortedList(""), (std::vector<std::string>{"main.json", "previous.json"}));
+
+    // Replacing the main file afterwards leaves the linked copy as it was.
+    put("main.json", "newer");
+    EXPECT_EQ(files.readAll(at("previous.json")), "current");
+    EXPECT_EQ(errnoOf([&] { files.replaceWithLink(at("missing.json"), at("previous.json")); }),
+              ENOENT);
+}
+
 TEST_F(LiveFileSystemTest, CreateExclusiveWritesANewFileOnly) {
     std::unique_ptr<WritableFile> file = files.createExclusive(at("backup"), 0600);
     ASSERT_NE(file, nullptr);

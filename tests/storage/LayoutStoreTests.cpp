@@ -410,7 +410,7 @@ TEST_F(LayoutStoreTest, AFailedBackupWriteLeavesTheMainFile) {
     writeLayout("layout.json", current);
     run(store.load());
     openStore();
-    files.injectFailure(Operation::replaceAtomically, path("layout.previous.json"), posix(ENOSPC),
+    files.injectFailure(Operation::replaceWithLink, path("layout.previous.json"), posix(ENOSPC),
                         true);
     EXPECT_EQ(failureOf(store.save(current, 6)),
               LauncherError::storageFailure("could not write backup: " +

@@ -53,6 +53,10 @@ public:
                            unsigned mode) override {
         live.replaceAtomically(path, bytes, mode);
     }
+    void replaceWithLink(const std::filesystem::path& source,
+                         const std::filesystem::path& target) override {
+        live.replaceWithLink(source, target);
+    }
     std::unique_ptr<base::WritableFile> createExclusive(const std::filesystem::path&,
                                                         unsigned) override {
         ++attempts;
@@ -223,6 +227,37 @@ TEST_F(RecoverableFilesTest, KeepsTheReplacedGoodFileAsThePreviousOne) {
     EXPECT_TRUE(corruptNames().empty());
 }
 
+TEST_F(RecoverableFilesTest, CopiesTheBackupWhereTheFileSystemHasNoHardLinks) {
+    std::optional<Bytes> pending;
+    recoverable.replaceMain(note("one"), pending);
+    files.injectFailure(Operation::replaceWithLink, std::nullopt, posix(EXDEV));
+
+    recoverable.replaceMain(note("two"), pending);
+    EXPECT_EQ(read("note.json"), note("two"));
+    EXPECT_EQ(read("note.previous.json"), note("one"));
+}
+
+TEST_F(RecoverableFilesTest, TrustsAMainFileThatStillHoldsTheKnownGoodBytes) {
+    std::optional<Bytes> pending;
+    recoverable.replaceMain(note("one"), pending);
+    int decodes = 0;
+    recoverable.decode = [&decodes](const Bytes& bytes) {
+        ++decodes;
+        return decodeNote(bytes);
+    };
+    const Bytes knownGood = note("one");
+    recoverable.replaceMain(note("two"), pending, {}, &knownGood);
+    EXPECT_EQ(decodes, 0);
+    EXPECT_EQ(read("note.previous.json"), note("one"));
+
+    // Changed behind the store's back: judged again, and a newer file is still never replaced.
+    write("note.json", R"({"schemaVersion": 9})");
+    const Bytes stale = note("two");
+    EXPECT_THROW(recoverable.replaceMain(note("three"), pending, {}, &stale), LauncherError);
+    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(read("note.json"), R"({"schemaVersion": 9})");
+}
+
 TEST_F(RecoverableFilesTest, PreservesAPendingDamagedMainOnceAndKeepsTheBackup) {
     write("note.json", "damaged");
     write("note.previous.json", note("last good"));
@@ -280,11 +315,19 @@ TEST_F(RecoverableFilesTest, FailedStepsLeaveTheMainFileAsItWas) {
     EXPECT_EQ(read("note.previous.json"), note("older"));
 
     // The backup cannot be written: the main file is untouched.
-    files.injectFailure(Operation::replaceAtomically, path("note.previous.json"), posix(EIO), true);
+    files.injectFailure(Operation::replaceWithLink, path("note.previous.json"), posix(EIO), true);
     EXPECT_EQ(replaceFailure(note("new"), pending),
               LauncherError::storageFailure("could not write backup: " +
                                             posix(EIO).localizedDescription()));
     EXPECT_EQ(read("note.json"), note("current"));
+    EXPECT_EQ(read("note.previous.json"), note("older"));
+
+    // Nor can it be copied where the file system has no hard links.
+    files.injectFailure(Operation::replaceWithLink, path("note.previous.json"), posix(EXDEV), true);
+    files.injectFailure(Operation::replaceAtomically, path("note.previous.json"), posix(EIO), true);
+    EXPECT_EQ(replaceFailure(note("new"), pending),
+              LauncherError::storageFailure("could not write backup: " +
+                                            posix(EIO).localizedDescription()));
     EXPECT_EQ(read("note.previous.json"), note("older"));
 
     // The main file cannot be written: the old one stays whole.

@@ -1,5 +1,7 @@
 #include "core/model/LayoutDocumentJson.h"
 
+#include "base/JsonWriter.h"
+
 #include <string>
 #include <utility>
 
@@ -108,6 +110,73 @@ Json toJson(const LayoutDocument& document) {
                 {"revision", document.revision},
                 {"pages", std::move(pages)},
                 {"folders", std::move(folders)}};
+}
+
+base::Bytes encodeLayoutDocument(const LayoutDocument& document) {
+    // Keys in byte order, the order toJson's objects keep them in.
+    base::JsonWriter out;
+    out.beginObject();
+    out.key("folders");
+    out.beginArray();
+    for (const LayoutFolder& folder : document.folders) {
+        out.beginObject();
+        out.key("id");
+        out.value(folder.id.text());
+        out.key("name");
+        out.value(folder.name);
+        out.key("pages");
+        out.beginArray();
+        for (const FolderPage& page : folder.pages) {
+            out.beginObject();
+            out.key("appIDs");
+            out.beginArray();
+            for (const std::string& appID : page.appIDs) {
+                out.value(appID);
+            }
+            out.endArray();
+            out.key("id");
+            out.value(page.id.text());
+            out.endObject();
+        }
+        out.endArray();
+        out.key("role");
+        out.value(toString(folder.role));
+        out.endObject();
+    }
+    out.endArray();
+    out.key("pages");
+    out.beginArray();
+    for (const LayoutPage& page : document.pages) {
+        out.beginObject();
+        out.key("id");
+        out.value(page.id.text());
+        out.key("items");
+        out.beginArray();
+        for (const LayoutItem& item : page.items) {
+            out.beginObject();
+            if (item.isApp()) {
+                out.key("appID");
+                out.value(item.appID());
+                out.key("kind");
+                out.value("app");
+            } else {
+                out.key("folderID");
+                out.value(item.folderID().text());
+                out.key("kind");
+                out.value("folder");
+            }
+            out.endObject();
+        }
+        out.endArray();
+        out.endObject();
+    }
+    out.endArray();
+    out.key("revision");
+    out.value(document.revision);
+    out.key("schemaVersion");
+    out.value(document.schemaVersion);
+    out.endObject();
+    return out.take();
 }
 
 LayoutDocument decodeLayoutDocument(const Json& json) {

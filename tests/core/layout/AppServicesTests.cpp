@@ -37,6 +37,9 @@ public:
     void replaceAtomically(const fs::path& path, const base::Bytes& bytes, unsigned mode) override {
         inner_.replaceAtomically(path, bytes, mode);
     }
+    void replaceWithLink(const fs::path& source, const fs::path& target) override {
+        inner_.replaceWithLink(source, target);
+    }
     std::unique_ptr<base::WritableFile> createExclusive(const fs::path& path,
                                                         unsigned mode) override {
         return inner_.createExclusive(path, mode);

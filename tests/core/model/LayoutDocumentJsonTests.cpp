@@ -1,5 +1,6 @@
 #include "core/model/LayoutDocumentJson.h"
 
+#include "base/JsonWriter.h"
 #include "core/model/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,27 @@ TEST(LayoutDocumentJson, RoundTripsThroughItsStoredText) {
         document.revision = revision;
         const Json reread = base::parseJson(base::encodePrettyJson(toJson(document)));
         EXPECT_EQ(decodeLayoutDocument(reread), document);
+    }
+}
+
+TEST(LayoutDocumentJson, TheWrittenTextIsTheTreeFormByteForByte) {
+    LayoutDocument document = sampleDocument();
+    document.folders[1].name = "Tab\there \"quoted\" back\\slash \x01 \u00C9mile \U0001F600";
+    document.folders[1].pages = {FolderPage{uuid(21), {"c"}}};
+    document.pages[1].items = {LayoutItem::folder(uuid(20))};
+    for (const std::uint64_t revision :
+         {std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max()}) {
+        document.revision = revision;
+        EXPECT_EQ(encodeLayoutDocument(document), base::encodePrettyJson(toJson(document)));
+    }
+    EXPECT_EQ(encodeLayoutDocument(LayoutDocument{}), base::encodePrettyJson(toJson({})));
+}
+
+TEST(LayoutDocumentJson, RefusesToWriteTextThatIsNotUtf8) {
+    for (const std::string bad : {"\xFF", "\xC3", "\xED\xA0\x80", "\xC0\xAF", "\xF4\x90\x80\x80"}) {
+        LayoutDocument document = sampleDocument();
+        document.pages[0].items[0] = LayoutItem::app("path:/Applications/" + bad + ".app");
+        EXPECT_THROW(encodeLayoutDocument(document), base::JsonEncodeError) << bad.size();
     }
 }
 

@@ -1,0 +1,180 @@
+#include "catalog/AppActivityStore.h"
+
+#include "base/Json.h"
+#include "base/SystemError.h"
+#include "base/Uuid.h"
+#include "core/model/LauncherError.h"
+
+#include <cerrno>
+#include <chrono>
+#include <utility>
+
+namespace velmora::catalog {
+
+namespace {
+
+constexpr int kPreservationAttempts = 10;
+
+bool isMissing(const base::SystemError& error) {
+    for (const base::SystemError* current = &error; current; current = current->underlying()) {
+        if (current->isPosix(ENOENT)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The file keeps whole seconds; so does the document in memory, so that it compares equal to
+// what a later run reads back.
+base::WallTime wholeSeconds(base::WallTime time) {
+    return std::chrono::floor<std::chrono::seconds>(time);
+}
+
+} // namespace
+
+AppActivityStore::AppActivityStore(base::Executor& executor, std::filesystem::path directory,
+                                   base::FileSystem& fileManager)
+    : executor_(executor), directory_(std::move(directory)), fileManager_(fileManager) {}
+
+base::Task<void> AppActivityStore::recordFirstSeen(std::vector<std::string> ids,
+                                                   base::WallTime at) {
+    co_await base::resumeOn(executor_);
+    loadIfNeeded();
+    const base::WallTime date = wholeSeconds(at);
+    AppActivityDocument next = documentOrNew(date);
+    for (auto& id : ids) {
+        next.apps.try_emplace(std::move(id), AppActivityEntry{date, std::nullopt});
+    }
+    if (document_ && next == *document_) {
+        co_return;
+    }
+    write(next);
+}
+
+base::Task<void> AppActivityStore::recordLaunchFromLauncher(std::string id, base::WallTime at) {
+    co_await base::resumeOn(executor_);
+    loadIfNeeded();
+    const base::WallTime date = wholeSeconds(at);
+    AppActivityDocument next = documentOrNew(date);
+    auto [entry, added] =
+        next.apps.try_emplace(std::move(id), AppActivityEntry{date, std::nullopt});
+    entry->second.lastLaunchedFromLauncherAt = date;
+    write(next);
+}
+
+base::Task<std::optional<AppActivityDocument>> AppActivityStore::snapshot() {
+    co_await base::resumeOn(executor_);
+    loadIfNeeded();
+    co_return document_;
+}
+
+AppActivityDocument AppActivityStore::documentOrNew(base::WallTime installedAt) const {
+    if (document_) {
+        return *document_;
+    }
+    AppActivityDocument document;
+    document.installedAt = installedAt;
+    return document;
+}
+
+void AppActivityStore::loadIfNeeded() {
+    if (loaded_) {
+        return;
+    }
+    loaded_ = true;
+    base::Bytes bytes;
+    try {
+        bytes = fileManager_.readAll(directory_ / kFileName);
+    } catch (const base::SystemError& error) {
+        if (!isMissing(error)) {
+            writable_ = false; // unreadable: leave it alone for this run
+        }
+        return;
+    }
+    try {
+        if (base::requireInt64(base::parseJson(bytes), "schemaVersion") >
+            AppActivityDocument::kSchemaVersion) {
+            writable_ = false; // a newer version's file is never overwritten
+            return;
+        }
+    } catch (const base::JsonDecodeError&) {
+        // no readable version: judged by the full decode below
+    }
+    try {
+        auto document = AppActivityDocument::decode(bytes);
+        if (document.schemaVersion == AppActivityDocument::kSchemaVersion) {
+            document_ = std::move(document);
+            return;
+        }
+    } catch (const base::JsonDecodeError&) {
+    }
+    preserve(bytes);
+}
+
+void AppActivityStore::preserve(const base::Bytes& bytes) {
+    try {
+        for (int attempt = 0; attempt < kPreservationAttempts; ++attempt) {
+            const auto name = "app-activity.corrupt." + base::Uuid::random().text() + ".json";
+            if (createExclusively(directory_ / name, bytes)) {
+                return; // the next write may replace the damaged file
+            }
+        }
+    } catch (const core::LauncherError&) {
+    }
+    writable_ = false; // without a copy the damaged bytes must not be overwritten
+}
+
+bool AppActivityStore::createExclusively(const std::filesystem::path& path,
+                                         const base::Bytes& bytes) {
+    std::unique_ptr<base::WritableFile> file;
+    try {
+        file = fileManager_.createExclusive(path, 0600);
+    } catch (const base::SystemError& error) {
+        throw core::LauncherError::storageFailure(
+            "could not preserve corrupt app-activity.corrupt.json (errno " +
+            std::to_string(error.code()) + ")");
+    }
+    if (!file) {
+        return false; // the name is taken
+    }
+    bool complete = false;
+    try {
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const std::size_t step = file->write(bytes.data() + written, bytes.size() - written);
+            if (step == 0) {
+                break;
+            }
+            written += step;
+        }
+        complete = written == bytes.size();
+        file->close();
+    } catch (const base::SystemError&) {
+        complete = false;
+    }
+    if (!complete) {
+        file.reset();
+        try {
+            fileManager_.remove(path);
+        } catch (const base::SystemError&) {
+        }
+        throw core::LauncherError::storageFailure("could not write corrupt preservation copy");
+    }
+    return true;
+}
+
+void AppActivityStore::write(const AppActivityDocument& document) {
+    if (!writable_) {
+        throw core::LauncherError::storageFailure("app activity is not writable this run");
+    }
+    try {
+        fileManager_.createDirectories(directory_);
+        fileManager_.replaceAtomically(directory_ / kFileName, document.encode(), 0600);
+    } catch (const base::SystemError& error) {
+        throw core::LauncherError::storageFailure("could not write app activity: " +
+                                                  error.localizedDescription());
+    }
+    document_ = document;
+}
+
+} // namespace velmora::catalog

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "catalog/SearchResult.h"
+#include "core/model/CatalogSnapshot.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::catalog {
+
+// The applications of one catalog snapshot, searchable by display name and bundle name,
+// ignoring case and diacritics. Names are folded once, when the index is built.
+class SearchIndex {
+public:
+    struct Entry {
+        std::string appID;
+        std::string displayName;
+        std::string foldedDisplayName;
+        std::string foldedBundleName;
+
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+
+    SearchIndex() = default;
+    // An index of every record of `snapshot`, in snapshot order.
+    explicit SearchIndex(const core::CatalogSnapshot& snapshot);
+
+    // The matches of `query`: names that begin with it first, then names that contain it,
+    // each group ordered by folded display name and then identifier. Empty for a blank query.
+    std::vector<SearchResult> results(std::string_view query) const;
+
+    // The entries in snapshot order.
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_ = {};
+};
+
+} // namespace velmora::catalog

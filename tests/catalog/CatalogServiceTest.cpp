@@ -1,0 +1,345 @@
+#include "catalog/CatalogService.h"
+
+#include "base/FaultInjectingFileSystem.h"
+#include "base/LiveFileSystem.h"
+#include "base/ManualExecutor.h"
+#include "base/TemporaryDirectory.h"
+#include "catalog/BundleFixture.h"
+#include "catalog/FakeDistributionChecker.h"
+#include "core/model/LauncherError.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace velmora::catalog {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::addLocalizedStrings;
+using testing::makeBundle;
+using testing::writeFile;
+
+class CatalogServiceTest : public ::testing::Test {
+protected:
+    fs::path root(int index) const { return folder.path() / ("root" + std::to_string(index)); }
+
+    CatalogService makeService(std::vector<fs::path> roots,
+                               std::vector<std::string> languages = {"en"}) {
+        return CatalogService(executor, std::move(roots), checker, files, std::move(languages));
+    }
+
+    core::CatalogSnapshot refresh(CatalogService& service) {
+        return base::runToCompletion(executor, service.refresh());
+    }
+
+    static const core::AppRecord* find(const core::CatalogSnapshot& snapshot,
+                                       const std::string& id) {
+        for (const auto& app : snapshot.apps) {
+            if (app.id == id) {
+                return &app;
+            }
+        }
+        return nullptr;
+    }
+
+    static std::vector<std::string> idsOf(const core::CatalogSnapshot& snapshot) {
+        std::vector<std::string> ids;
+        for (const auto& app : snapshot.apps) {
+            ids.push_back(app.id);
+        }
+        return ids;
+    }
+
+    base::TemporaryDirectory folder;
+    base::LiveFileSystem live;
+    base::FaultInjectingFileSystem files{live};
+    base::ManualExecutor executor;
+    testing::FakeDistributionChecker checker;
+};
+
+TEST_F(CatalogServiceTest, WalksFoldersButNotBundlesHiddenEntriesOrPlainLinks) {
+    makeBundle(root(0), "Alpha.app", {{"CFBundleIdentifier", "com.alpha"}});
+    makeBundle(root(0), "Upper.APP", {{"CFBundleIdentifier", "com.upper"}});
+    makeBundle(root(0) / "Utilities/Deep", "Deep.app", {{"CFBundleIdentifier", "com.deep"}});
+    makeBundle(root(0) / "Alpha.app/Contents/Helpers", "Helper.app",
+               {{"CFBundleIdentifier", "com.helper"}});
+    makeBundle(root(0) / ".hidden", "Secret.app", {{"CFBundleIdentifier", "com.secret"}});
+    makeBundle(root(0), ".Hidden.app", {{"CFBundleIdentifier", "com.hidden"}});
+    writeFile(root(0) / "notes.txt", "not a bundle");
+    const auto tool = makeBundle(folder.path() / "elsewhere", "Tool.app", {});
+    fs::create_symlink(tool, root(0) / "Tool");       // no extension: skipped
+    fs::create_symlink(tool, root(0) / "Linked.app"); // followed to its target
+    fs::create_symlink(root(0) / "missing.app", root(0) / "Dangling.app");
+    fs::create_symlink(root(0) / "notes.txt", root(0) / "File.app");
+
+    auto service = makeService({root(0)});
+    const auto snapshot = refresh(service);
+    EXPECT_EQ(idsOf(snapshot),
+              (std::vector<std::string>{"bundle:com.alpha", "bundle:com.deep", "bundle:com.upper",
+                                        "path:" + tool.string()}));
+    const auto* linked = find(snapshot, "path:" + tool.string());
+    ASSERT_TRUE(linked);
+    EXPECT_TRUE(linked->isSymbolicLink);
+    EXPECT_EQ(linked->url, tool);
+    EXPECT_EQ(linked->sourceURL, root(0) / "Linked.app");
+    EXPECT_EQ(linked->displayName, "Tool"); // the target's name, not the link's
+}
+
+TEST_F(CatalogServiceTest, EarlierRootsAndEarlierPathsWinForOneIdentifier) {
+    makeBundle(root(0), "Mail.app", {{"CFBundleIdentifier", "com.mail"}, {"CFBundleName", "A"}});
+    makeBundle(root(2), "Mail.app", {{"CFBundleIdentifier", "com.mail"}, {"CFBundleName", "C"}});
+    makeBundle(root(1) / "Sub", "Dup.app",
+               {{"CFBundleIdentifier", "com.dup"}, {"CFBundleName", "Sub"}});
+    makeBundle(root(1), "Dup.app", {{"CFBundleIdentifier", "com.dup"}, {"CFBundleName", "Top"}});
+    const auto tool = makeBundle(root(0), "Tool.app", {{"CFBundleIdentifier", "com.tool"}});
+    fs::create_directories(root(1));
+    fs::create_symlink(tool, root(1) / "Tool.app");
+    makeBundle(root(2), "NoID.app", {});
+
+    auto service = makeService({root(0), root(1), root(2)});
+    const auto snapshot = refresh(service);
+    EXPECT_EQ(idsOf(snapshot),
+              (std::vector<std::string>{"bundle:com.dup", "bundle:com.mail", "bundle:com.tool",
+                                        "path:" + (root(2) / "NoID.app").string()}));
+    EXPECT_EQ(find(snapshot, "bundle:com.mail")->bundleName, "A");
+    EXPECT_EQ(find(snapshot, "bundle:com.dup")->bundleName, "Top"); // ".../Dup.app" < ".../Sub/..."
+    EXPECT_FALSE(find(snapshot, "bundle:com.tool")->isSymbolicLink);
+}
+
+TEST_F(CatalogServiceTest, DescribesEachBundleFromItsInfoPlist) {
+    const auto full = makeBundle(root(0), "Full.app",
+                                 {{"CFBundleIdentifier", "com.full"},
+                                  {"CFBundleName", "FullName"},
+                                  {"CFBundleDisplayName", "Full Display"},
+                                  {"CFBundleIconName", "AppIcon"},
+                                  {"CFBundleIconFile", "AppIcon"},
+                                  {"LSApplicationCategoryType", "public.app-category.utilities"}},
+                                 /*binary=*/true);
+    makeBundle(root(0), "Png.app",
+               {{"CFBundleIdentifier", "com.png"}, {"CFBundleIconFile", "icon.png"}});
+    fs::create_directories(root(0) / "Bare.app/Contents");
+
+    auto service = makeService({root(0)});
+    const auto snapshot = refresh(service);
+    const auto* app = find(snapshot, "bundle:com.full");
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->bundleID, "com.full");
+    EXPECT_EQ(app->url, full);
+    EXPECT_EQ(app->sourceURL, full);
+    EXPECT_EQ(app->displayName, "Full Display");
+    EXPECT_EQ(app->bundleName, "FullName");
+    EXPECT_EQ(app->iconName, "AppIcon");
+    EXPECT_EQ(app->iconURL, full / "Contents/Resources/AppIcon.icns");
+    EXPECT_EQ(app->categoryType, "public.app-category.utilities");
+    EXPECT_FALSE(app->isSystem);
+    EXPECT_TRUE(app->deletionCandidate);
+    EXPECT_FALSE(app->isAppStoreGame);
+    EXPECT_EQ(checker.calls, 0); // not a game: never asked
+
+    EXPECT_EQ(find(snapshot, "bundle:com.png")->iconURL,
+              root(0) / "Png.app/Contents/Resources/icon.png");
+
+    // Without a readable Info.plist: a path identifier and the folder's name.
+    core::AppRecord bare;
+    bare.id = "path:" + (root(0) / "Bare.app").string();
+    bare.url = bare.sourceURL = root(0) / "Bare.app";
+    bare.displayName = bare.bundleName = "Bare";
+    bare.deletionCandidate = true;
+    ASSERT_TRUE(find(snapshot, bare.id));
+    EXPECT_EQ(*find(snapshot, bare.id), bare);
+}
+
+TEST_F(CatalogServiceTest, NamesFollowTheLocalizationThenTheInfoPlist) {
+    const auto both = makeBundle(root(0), "Both.app",
+                                 {{"CFBundleIdentifier", "com.both"},
+                                  {"CFBundleName", "InfoName"},
+                                  {"CFBundleDisplayName", "InfoDisplay"}});
+    addLocalizedStrings(both, "de", {{"CFBundleDisplayName", "Anzeige"}, {"CFBundleName", "Name"}});
+    const auto nameOnly = makeBundle(root(0), "NameOnly.app",
+                                     {{"CFBundleIdentifier", "com.nameonly"},
+                                      {"CFBundleName", "InfoName"},
+                                      {"CFBundleDisplayName", "InfoDisplay"}});
+    addLocalizedStrings(nameOnly, "de", {{"CFBundleName", "DeutscherName"}});
+    makeBundle(root(0), "Plain.app", {{"CFBundleIdentifier", "com.plain"}, {"CFBundleName", ""}});
+
+    auto german = makeService({root(0)}, {"de"});
+    auto snapshot = refresh(german);
+    EXPECT_EQ(find(snapshot, "bundle:com.both")->displayName, "Anzeige");
+    EXPECT_EQ(find(snapshot, "bundle:com.both")->bundleName, "Name");
+    EXPECT_EQ(find(snapshot, "bundle:com.nameonly")->displayName, "InfoDisplay");
+    EXPECT_EQ(find(snapshot, "bundle:com.nameonly")->bundleName, "DeutscherName");
+    EXPECT_EQ(find(snapshot, "bundle:com.plain")->displayName, "Plain"); // empty name: absent
+
+    auto english = makeService({root(0)}, {"en"}); // no English strings: the development region
+    snapshot = refresh(english);                   // ("en") has none either
+    EXPECT_EQ(find(snapshot, "bundle:com.both")->displayName, "InfoDisplay");
+}
+
+TEST_F(CatalogServiceTest, IconFilesMustStayInsideTheBundle) {
+    writeFile(folder.path() / "secret.png", "s");
+    const auto linked =
+        makeBundle(root(0), "Linked.app",
+                   {{"CFBundleIdentifier", "com.linked"}, {"CFBundleIconFile", "icon.png"}});
+    fs::create_directories(linked / "Contents/Resources");
+    fs::create_symlink(folder.path() / "secret.png", linked / "Contents/Resources/icon.png");
+    for (const std::string name : {"../../../secret.png", "/etc/passwd", "..", "sub/icon.png"}) {
+        makeBundle(root(0), "Bad" + std::to_string(name.size()) + ".app",
+                   {{"CFBundleIdentifier", "com.bad" + std::to_string(name.size())},
+                    {"CFBundleIconFile", name}});
+    }
+
+    auto service = makeService({root(0)});
+    const auto snapshot = refresh(service);
+    ASSERT_EQ(snapshot.apps.size(), 5u);
+    for (const auto& app : snapshot.apps) {
+        EXPECT_EQ(app.iconURL, std::nullopt) << app.id;
+    }
+}
+
+TEST_F(CatalogServiceTest, IdentifiersAndNamesAreNfcButPathsStayAsOnDisk) {
+    const std::string decomposed = "Cafe\xCC\x81"; // "Café" with a combining accent
+    const std::string composed = "Caf\xC3\xA9";
+    const auto bundle =
+        makeBundle(root(0), decomposed + ".app", {{"CFBundleIdentifier", "com." + decomposed}});
+    makeBundle(root(0), decomposed + "2.app", {});
+
+    auto service = makeService({root(0)});
+    const auto snapshot = refresh(service);
+    const auto* app = find(snapshot, "bundle:com." + composed);
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->bundleID, "com." + composed);
+    EXPECT_EQ(app->displayName, composed);
+    EXPECT_EQ(app->url, bundle); // still opens the folder whose name is decomposed
+    EXPECT_TRUE(find(snapshot, "path:" + (root(0) / (composed + "2.app")).string()));
+}
+
+TEST_F(CatalogServiceTest, OnlyGamesAreCheckedAndOnlyStoreGamesAreMarked) {
+    const auto store =
+        makeBundle(root(0), "Store.app",
+                   {{"CFBundleIdentifier", "com.store"},
+                    {"LSApplicationCategoryType", "public.app-category.puzzle-games"}});
+    makeBundle(root(0), "Indie.app",
+               {{"CFBundleIdentifier", "com.indie"},
+                {"LSApplicationCategoryType", "public.app-category.games"}});
+    makeBundle(root(0), "Cased.app",
+               {{"CFBundleIdentifier", "com.cased"},
+                {"LSApplicationCategoryType", "public.app-category.Games"}});
+    checker.answers[store] = AppDistribution::macAppStore;
+
+    auto service = makeService({root(0)});
+    auto snapshot = refresh(service);
+    EXPECT_TRUE(find(snapshot, "bundle:com.store")->isAppStoreGame);
+    EXPECT_FALSE(find(snapshot, "bundle:com.indie")->isAppStoreGame);
+    EXPECT_FALSE(find(snapshot, "bundle:com.cased")->isAppStoreGame);
+    EXPECT_EQ(checker.calls, 2); // the category compares case-sensitively
+    EXPECT_EQ(checker.expectedIDs.front().has_value(), true);
+
+    checker.throws = true; // a failing check is not a store game
+    snapshot = refresh(service);
+    EXPECT_FALSE(find(snapshot, "bundle:com.store")->isAppStoreGame);
+}
+
+TEST_F(CatalogServiceTest, TheGenerationRisesOnlyWhenTheListChanges) {
+    const auto bundle = makeBundle(root(0), "A.app", {{"CFBundleIdentifier", "com.a"}});
+    auto service = makeService({root(0)});
+    const auto first = refresh(service);
+    EXPECT_EQ(first.generation, 1u);
+    EXPECT_EQ(refresh(service), first);
+
+    writeFile(bundle / "Contents/Info.plist",
+              testing::xmlPropertyList({{"CFBundleIdentifier", "com.a"}, {"CFBundleName", "New"}}));
+    const auto second = refresh(service);
+    EXPECT_EQ(second.generation, 2u);
+    EXPECT_EQ(second.apps.front().displayName, "New");
+
+    files.injectFailure(base::FaultInjectingFileSystem::Operation::list, root(0),
+                        base::SystemError::fromErrno(EIO), /*once=*/true);
+    EXPECT_THROW(refresh(service), core::LauncherError);
+    EXPECT_EQ(refresh(service), second); // a failed scan published nothing
+}
+
+TEST_F(CatalogServiceTest, AFolderThatCannotBeListedFailsTheRefresh) {
+    makeBundle(root(0), "A.app", {{"CFBundleIdentifier", "com.a"}});
+    makeBundle(root(1) / "Sub", "B.app", {{"CFBundleIdentifier", "com.b"}});
+    files.injectFailure(base::FaultInjectingFileSystem::Operation::list, root(1) / "Sub",
+                        base::SystemError::fromErrno(EACCES));
+    auto service = makeService({root(0), folder.path() / "missing", root(1)});
+    try {
+        refresh(service);
+        FAIL() << "expected a failure";
+    } catch (const core::LauncherError& error) {
+        EXPECT_EQ(error, core::LauncherError::catalogUnavailable(
+                             "a configured root failed enumeration (root 2)"));
+    }
+}
+
+TEST_F(CatalogServiceTest, EntriesWhoseTypeCannotBeReadAreSkipped) {
+    makeBundle(root(0), "A.app", {{"CFBundleIdentifier", "com.a"}});
+    makeBundle(root(0), "B.app", {{"CFBundleIdentifier", "com.b"}});
+    files.injectFailure(base::FaultInjectingFileSystem::Operation::typeOf, root(0) / "B.app",
+                        base::SystemError::fromErrno(EIO));
+    auto service = makeService({root(0), folder.path() / "missing"});
+    EXPECT_EQ(idsOf(refresh(service)), std::vector<std::string>{"bundle:com.a"});
+}
+
+TEST_F(CatalogServiceTest, RefreshesThatArriveDuringAScanShareIt) {
+    makeBundle(root(0), "Game.app",
+               {{"CFBundleIdentifier", "com.game"},
+                {"LSApplicationCategoryType", "public.app-category.games"}});
+    auto service = makeService({root(0)});
+    checker.held = true;
+    auto first = base::startTask(executor, service.refresh());
+    executor.runUntilIdle(); // the scan now waits for the check
+    auto second = base::startTask(executor, service.refresh());
+    executor.runUntilIdle();
+    EXPECT_FALSE(first.isDone());
+    EXPECT_FALSE(second.isDone());
+    checker.release();
+    executor.runUntilIdle();
+    ASSERT_TRUE(first.isDone() && second.isDone());
+    EXPECT_EQ(first.result(), second.result());
+    EXPECT_EQ(checker.calls, 1); // one walk
+}
+
+TEST_F(CatalogServiceTest, AScanThatFailsFailsEveryCallerThatJoinedIt) {
+    makeBundle(root(0), "Game.app",
+               {{"CFBundleIdentifier", "com.game"},
+                {"LSApplicationCategoryType", "public.app-category.games"}});
+    makeBundle(root(1), "B.app", {{"CFBundleIdentifier", "com.b"}});
+    files.injectFailure(base::FaultInjectingFileSystem::Operation::list, root(1),
+                        base::SystemError::fromErrno(EIO));
+    auto service = makeService({root(0), root(1)});
+    checker.held = true;
+    auto first = base::startTask(executor, service.refresh());
+    executor.runUntilIdle();
+    auto second = base::startTask(executor, service.refresh());
+    executor.runUntilIdle();
+    checker.release();
+    executor.runUntilIdle();
+    ASSERT_TRUE(first.isDone() && second.isDone());
+    const auto expected =
+        core::LauncherError::catalogUnavailable("a configured root failed enumeration (root 1)");
+    for (const auto* handle : {&first, &second}) {
+        try {
+            handle->result();
+            ADD_FAILURE() << "expected a failure";
+        } catch (const core::LauncherError& error) {
+            EXPECT_EQ(error, expected);
+        }
+    }
+    EXPECT_EQ(checker.calls, 1);
+}
+
+TEST(CatalogServiceRootsTest, ProductionRootsPutTheUsersFolderBetweenTheSystemOnes) {
+    using Roots = std::vector<fs::path>;
+    EXPECT_EQ(CatalogService::productionRoots(fs::path("/home/ada")),
+              (Roots{"/Applications", "/home/ada/Applications", "/System/Applications"}));
+    EXPECT_EQ(CatalogService::productionRoots(std::nullopt),
+              (Roots{"/Applications", "/System/Applications"}));
+    EXPECT_EQ(CatalogService::productionRoots(fs::path("relative")),
+              (Roots{"/Applications", "/System/Applications"}));
+}
+
+} // namespace
+} // namespace velmora::catalog

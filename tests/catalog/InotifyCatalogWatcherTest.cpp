@@ -1,0 +1,190 @@
+#include "catalog/InotifyCatalogWatcher.h"
+
+#include "base/TemporaryDirectory.h"
+#include "catalog/BundleFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+
+namespace velmora::catalog {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr double kLatency = 0.05;
+constexpr auto kPatience = 20s; // a bound for waits that should end in milliseconds
+
+// Counts callbacks and lets a test wait for the next one.
+class CallbackCounter {
+public:
+    std::function<void()> callback() {
+        return [this] {
+            std::lock_guard guard(mutex_);
+            ++count_;
+            changed_.notify_all();
+        };
+    }
+    bool waitFor(int count) {
+        std::unique_lock guard(mutex_);
+        return changed_.wait_for(guard, kPatience, [&] { return count_ >= count; });
+    }
+    int count() {
+        std::lock_guard guard(mutex_);
+        return count_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int count_ = 0;
+};
+
+class InotifyCatalogWatcherTest : public ::testing::Test {
+protected:
+    fs::path root() const { return folder.path() / "Applications"; }
+    void SetUp() override { fs::create_directories(root()); }
+
+    // Waits until earlier changes have surely been reported; returns the count then.
+    int settle() {
+        std::this_thread::sleep_for(std::chrono::duration<double>(10 * kLatency));
+        return changes.count();
+    }
+
+    base::TemporaryDirectory folder;
+    InotifyCatalogWatcher watcher{kLatency};
+    CallbackCounter changes;
+};
+
+TEST_F(InotifyCatalogWatcherTest, ReportsBundlesAddedAndRemovedAndFoldersMadeLater) {
+    const auto existing = testing::makeBundle(root(), "Old.app", {{"CFBundleName", "Old"}});
+    watcher.start({root()}, changes.callback());
+
+    // A change deep inside a bundle.
+    testing::writeFile(existing / "Contents/Info.plist",
+                       testing::xmlPropertyList({{"CFBundleName", "Renamed"}}));
+    ASSERT_TRUE(changes.waitFor(1));
+
+    int seen = settle();
+    const auto added = testing::makeBundle(root(), "New.app", {{"CFBundleName", "New"}});
+    ASSERT_TRUE(changes.waitFor(seen + 1));
+
+    // Folders made while watching are watched themselves.
+    fs::create_directories(root() / "Games/Sub");
+    ASSERT_TRUE(changes.waitFor(seen + 2));
+    seen = settle();
+    testing::makeBundle(root() / "Games/Sub", "Deep.app", {});
+    ASSERT_TRUE(changes.waitFor(seen + 1));
+
+    seen = settle();
+    fs::remove_all(added);
+    EXPECT_TRUE(changes.waitFor(seen + 1));
+}
+
+TEST_F(InotifyCatalogWatcherTest, ARootThatAppearsLaterIsWatched) {
+    const auto later = folder.path() / "home/Applications";
+    watcher.start({root(), later}, changes.callback());
+    fs::create_directories(later);
+    ASSERT_TRUE(changes.waitFor(1));
+
+    int seen = settle();
+    testing::makeBundle(later, "Late.app", {});
+    ASSERT_TRUE(changes.waitFor(seen + 1));
+
+    // Beside the missing root's parent, nothing else is watched.
+    const auto missing = folder.path() / "elsewhere/Applications";
+    watcher.start({missing}, changes.callback());
+    seen = settle();
+    fs::create_directories(folder.path() / "unrelated");
+    EXPECT_EQ(settle(), seen);
+}
+
+TEST_F(InotifyCatalogWatcherTest, ChangesDuringACallbackAreReportedOnceAfterIt) {
+    std::promise<void> entered;
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    std::atomic<int> calls{0};
+    watcher.start({root()}, [&] {
+        if (calls.fetch_add(1) == 0) {
+            entered.set_value();
+            released.wait();
+        }
+        changes.callback()();
+    });
+    testing::writeFile(root() / "first", "1");
+    ASSERT_EQ(entered.get_future().wait_for(kPatience), std::future_status::ready);
+    for (int i = 0; i < 20; ++i) {
+        testing::writeFile(root() / ("burst" + std::to_string(i)), "x");
+    }
+    release.set_value();
+    ASSERT_TRUE(changes.waitFor(2));
+    watcher.stop();
+    EXPECT_EQ(changes.count(), 2); // the whole burst was one batch
+}
+
+TEST_F(InotifyCatalogWatcherTest, StartingAgainReplacesTheCallback) {
+    CallbackCounter first;
+    watcher.start({root()}, first.callback());
+    watcher.start({root()}, changes.callback());
+    testing::writeFile(root() / "file", "x");
+    ASSERT_TRUE(changes.waitFor(1));
+    watcher.stop();
+    EXPECT_EQ(first.count(), 0);
+}
+
+TEST_F(InotifyCatalogWatcherTest, StopIsSafeAnywhereAndEndsTheReports) {
+    InotifyCatalogWatcher neverStarted(kLatency);
+    neverStarted.stop();
+    neverStarted.stop();
+
+    watcher.start({root()}, changes.callback());
+    watcher.stop();
+    watcher.stop();
+    testing::writeFile(root() / "after-stop", "x");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(InotifyCatalogWatcherTest, StopFromInsideTheCallbackDoesNotDeadlock) {
+    std::promise<void> done;
+    std::atomic<int> calls{0};
+    watcher.start({root()}, [&] {
+        ++calls;
+        watcher.stop();
+        done.set_value();
+    });
+    testing::writeFile(root() / "file", "x");
+    ASSERT_EQ(done.get_future().wait_for(kPatience), std::future_status::ready);
+    testing::writeFile(root() / "second", "x");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(calls.load(), 1);
+}
+
+TEST_F(InotifyCatalogWatcherTest, StopWaitsForACallbackInProgress) {
+    std::promise<void> entered;
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    std::atomic<bool> callbackFinished{false};
+    watcher.start({root()}, [&] {
+        entered.set_value();
+        released.wait();
+        callbackFinished = true;
+    });
+    testing::writeFile(root() / "file", "x");
+    ASSERT_EQ(entered.get_future().wait_for(kPatience), std::future_status::ready);
+
+    auto stopped = std::async(std::launch::async, [&] { watcher.stop(); });
+    EXPECT_EQ(stopped.wait_for(100ms), std::future_status::timeout);
+    release.set_value();
+    ASSERT_EQ(stopped.wait_for(kPatience), std::future_status::ready);
+    EXPECT_TRUE(callbackFinished);
+}
+
+} // namespace
+} // namespace velmora::catalog
