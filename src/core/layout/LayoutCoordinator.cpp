@@ -462,7 +462,11 @@ void LayoutCoordinator::emit(std::string_view event) const {
     }
     // A copy, so that a handler that replaces itself does not destroy the running closure.
     const DiagnosticHandler handler = onDiagnostic;
-    handler(base::DiagnosticLine(event).append(diagnosticSummary()).text());
+    try {
+        handler(base::DiagnosticLine(event).append(diagnosticSummary()).text());
+    } catch (...) {
+        // A line that could not be recorded must not change what the operation did or reports.
+    }
 }
 
 } // namespace velmora::core

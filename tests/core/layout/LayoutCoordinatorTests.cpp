@@ -273,6 +273,33 @@ TEST_F(LayoutCoordinatorTest, ALaterSnapshotPlacesNewAppsAfterTheLastVisibleItem
     EXPECT_EQ(events().back(), "catalogUnchanged");
 }
 
+TEST_F(LayoutCoordinatorTest, AnOperationUsesThePageCapacityOfItsCall) {
+    open(storage::LayoutStore::emptyDocument(), true);
+    coordinator->mainScreenCapacity = 2;
+    auto reconcile = start(coordinator->reconcile(
+        snapshot(1, {record("c", "C"), record("b", "B"), record("a", "A")}), false));
+    coordinator->mainScreenCapacity = 35;
+    settle();
+
+    EXPECT_EQ(pagesOf(coordinator->committed()), (Pages{{"a", "b"}, {"c"}}));
+}
+
+TEST_F(LayoutCoordinatorTest, CommittingAnUnchangedDraftReplaysTheHeldBackSnapshot) {
+    open(documentWith({"a"}));
+    coordinator->beginEdit();
+    auto held =
+        start(coordinator->reconcile(snapshot(3, {record("a", "A"), record("b", "B")}), false));
+    auto commit = start(coordinator->commitEdit());
+    settle();
+
+    EXPECT_NO_THROW(commit.result());
+    EXPECT_EQ(eventsFrom(1),
+              (Events{"catalogQueued incomingGeneration=3 incomingApps=2", "editCommitBegin",
+                      "catalogSaved", "editCommitResult result=saved"}));
+    EXPECT_EQ(pagesOf(coordinator->committed()), (Pages{{"a", "b"}}));
+    EXPECT_EQ(coordinator->committed().revision, 2u);
+}
+
 TEST_F(LayoutCoordinatorTest, AReadOnlyRunShowsNewAppsWithoutSavingOrRetrying) {
     open(storage::LayoutStore::emptyDocument(), true);
 
