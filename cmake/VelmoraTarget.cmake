@@ -5,20 +5,31 @@ function(velmora_warnings target)
 endfunction()
 
 # velmora_library(name DIR dir DEPS ...): one library per folder of src/, made of
-# every source in that folder.
+# every source in that folder. A folder without sources yet is an interface library,
+# so that the layers above can link it while it is being written.
 function(velmora_library name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   velmora_warnings(${name})
 endfunction()
 
-# velmora_test(name DIR dir DEPS ...): one GoogleTest executable per folder of tests/.
+# velmora_test(name DIR dir DEPS ...): one GoogleTest executable per folder of tests/;
+# a folder without tests yet builds nothing.
 function(velmora_test name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)

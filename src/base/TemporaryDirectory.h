@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+
+namespace velmora::base {
+
+// A private folder (mode 0700) under $TMPDIR, or /tmp when that is unset, made with mkdtemp and
+// removed with everything in it when the object goes away. Moving hands the folder over.
+class TemporaryDirectory {
+public:
+    // Makes the folder; throws SystemError when it cannot.
+    TemporaryDirectory();
+    // Removes the folder and its contents; a failure is ignored.
+    ~TemporaryDirectory();
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    TemporaryDirectory(TemporaryDirectory&& other) noexcept;
+    // Removes this object's folder first, then takes over the other's.
+    TemporaryDirectory& operator=(TemporaryDirectory&& other) noexcept;
+
+    // The folder; empty once moved from.
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    void removeNow() noexcept;
+
+    std::filesystem::path path_;
+};
+
+} // namespace velmora::base

@@ -1,0 +1,112 @@
+#include "base/Unicode.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
+namespace velmora::base::unicode {
+namespace {
+
+// Ill-formed UTF-8 becomes U+FFFD here, so everything after works on valid text.
+icu::UnicodeString fromUtf8(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+}
+
+std::string toUtf8(const icu::UnicodeString& text) {
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+enum class Form { nfc, nfd };
+
+icu::UnicodeString normalized(const icu::UnicodeString& text, Form form) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = form == Form::nfc
+                                             ? icu::Normalizer2::getNFCInstance(status)
+                                             : icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status)) {
+        return text; // ICU without its data: comparing raw text beats failing
+    }
+    icu::UnicodeString result = normalizer->normalize(text, status);
+    return U_FAILURE(status) ? text : result;
+}
+
+icu::UnicodeString withoutNonspacingMarks(const icu::UnicodeString& text) {
+    icu::UnicodeString result;
+    for (std::int32_t i = 0; i < text.length();) {
+        const UChar32 c = text.char32At(i);
+        if (u_charType(c) != U_NON_SPACING_MARK) {
+            result.append(c);
+        }
+        i += U16_LENGTH(c);
+    }
+    return result;
+}
+
+} // namespace
+
+std::string nfc(std::string_view text) {
+    return toUtf8(normalized(fromUtf8(text), Form::nfc));
+}
+
+std::string nfd(std::string_view text) {
+    return toUtf8(normalized(fromUtf8(text), Form::nfd));
+}
+
+std::string folded(std::string_view text) {
+    // Marks go before folding: U+0345 (the Greek iota subscript) is a mark that would otherwise
+    // fold to a letter.
+    icu::UnicodeString result = withoutNonspacingMarks(normalized(fromUtf8(text), Form::nfd));
+    result.foldCase(U_FOLD_CASE_DEFAULT); // full folding: "ß" and "ẞ" both become "ss"
+    // Folding may map a letter to one with a mark of its own; those go as well.
+    result = withoutNonspacingMarks(normalized(result, Form::nfd));
+    return toUtf8(normalized(result, Form::nfc));
+}
+
+std::size_t graphemeCount(std::string_view text) {
+    const icu::UnicodeString unicodeText = fromUtf8(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || characters == nullptr) {
+        return static_cast<std::size_t>(unicodeText.countChar32());
+    }
+    characters->setText(unicodeText);
+    std::size_t count = 0;
+    for (std::int32_t boundary = characters->next(); boundary != icu::BreakIterator::DONE;
+         boundary = characters->next()) {
+        ++count;
+    }
+    return count;
+}
+
+int compareCodePoints(std::string_view a, std::string_view b) {
+    // UTF-8 byte order is code-point order, so the NFC texts compare as bytes.
+    const int order = nfc(a).compare(nfc(b));
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+std::string trimmingWhitespaceAndNewlines(std::string_view text) {
+    const icu::UnicodeString unicodeText = fromUtf8(text);
+    std::int32_t start = 0;
+    std::int32_t end = unicodeText.length();
+    while (start < end && u_isUWhiteSpace(unicodeText.char32At(start))) {
+        start = unicodeText.moveIndex32(start, 1);
+    }
+    while (end > start) {
+        const std::int32_t previous = unicodeText.moveIndex32(end, -1);
+        if (!u_isUWhiteSpace(unicodeText.char32At(previous))) {
+            break;
+        }
+        end = previous;
+    }
+    return toUtf8(icu::UnicodeString(unicodeText, start, end - start));
+}
+
+} // namespace velmora::base::unicode

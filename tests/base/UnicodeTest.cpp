@@ -1,0 +1,90 @@
+#include "base/Unicode.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::base::unicode {
+namespace {
+
+// "é" precomposed and decomposed.
+constexpr std::string_view kComposed = "caf\u00E9";
+constexpr std::string_view kDecomposed = "cafe\u0301";
+
+TEST(UnicodeTest, NormalFormsConvertBothWays) {
+    EXPECT_EQ(nfc(kDecomposed), kComposed);
+    EXPECT_EQ(nfc(kComposed), kComposed);
+    EXPECT_EQ(nfd(kComposed), kDecomposed);
+    EXPECT_EQ(nfd(kDecomposed), kDecomposed);
+    // Canonical reordering of marks and a Hangul syllable.
+    EXPECT_EQ(nfc("a\u0323\u0302"), nfc("a\u0302\u0323"));
+    EXPECT_EQ(nfd("\uD55C"), "\u1112\u1161\u11AB");
+    EXPECT_EQ(nfc(""), "");
+}
+
+TEST(UnicodeTest, InvalidUtf8BecomesReplacementCharacters) {
+    const std::string_view broken("a\xFF"
+                                  "b\xC3",
+                                  4);
+    EXPECT_EQ(nfc(broken), "a\uFFFDb\uFFFD");
+    EXPECT_EQ(nfd(broken), "a\uFFFDb\uFFFD");
+    // An encoded surrogate: each byte is ill-formed on its own.
+    EXPECT_EQ(folded("\xED\xA0\x80X"), "\uFFFD\uFFFD\uFFFDx");
+    EXPECT_EQ(graphemeCount(broken), 4u);
+    EXPECT_EQ(trimmingWhitespaceAndNewlines(std::string_view(" \xFF ", 3)), "\uFFFD");
+    EXPECT_EQ(compareCodePoints("\xFF", "\uFFFD"), 0);
+    // Embedded NUL is a character like any other.
+    EXPECT_EQ(nfc(std::string_view("a\0b", 3)), std::string_view("a\0b", 3));
+}
+
+TEST(UnicodeTest, FoldingIgnoresCaseAndDiacritics) {
+    const struct {
+        std::string_view text;
+        std::string_view expected;
+    } cases[] = {
+        {"Café", "cafe"},         {kDecomposed, "cafe"},    {"ÉCOLE", "ecole"},
+        {"Straße", "strasse"},    {"STRASSE", "strasse"},   {"\u1E9E", "ss"}, // capital sharp s
+        {"İstanbul", "istanbul"}, {"Ångström", "angstrom"}, {"ΣΊΣΥΦΟΣ", "σισυφοσ"},
+        {"\u1FB3", "α"}, // alpha with iota subscript: the subscript is a mark
+        {"ﬁle", "file"},          {"Zürich 2", "zurich 2"}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(folded(c.text), c.expected) << c.text;
+    }
+    EXPECT_EQ(folded("Straße"), folded("STRASSE"));
+    EXPECT_EQ(folded("Ωmega"), folded("\u2126MEGA")); // the ohm sign is canonically omega
+}
+
+TEST(UnicodeTest, GraphemeCountCountsUserPerceivedCharacters) {
+    EXPECT_EQ(graphemeCount(""), 0u);
+    EXPECT_EQ(graphemeCount("abc"), 3u);
+    EXPECT_EQ(graphemeCount(kDecomposed), 4u);
+    EXPECT_EQ(graphemeCount("\U0001F468\u200D\U0001F469\u200D\U0001F467"), 1u); // family
+    EXPECT_EQ(graphemeCount("\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7"), 2u);   // two flags
+    EXPECT_EQ(graphemeCount("\r\n"), 1u);
+    EXPECT_EQ(graphemeCount("\u1112\u1161\u11AB"), 1u);
+}
+
+TEST(UnicodeTest, CompareUsesCodePointOrderOfNfc) {
+    EXPECT_EQ(compareCodePoints(kComposed, kDecomposed), 0);
+    EXPECT_LT(compareCodePoints("B", "a"), 0); // not alphabetical: upper case sorts first
+    EXPECT_GT(compareCodePoints("b", "a"), 0);
+    EXPECT_LT(compareCodePoints("a", "ab"), 0);
+    EXPECT_GT(compareCodePoints("ab", "a"), 0);
+    // U+FF5E sorts before U+1F600 by code point, though UTF-16 order would say otherwise.
+    EXPECT_LT(compareCodePoints("\uFF5E", "\U0001F600"), 0);
+    EXPECT_LT(compareCodePoints("\uE000", "\U00010000"), 0);
+    EXPECT_EQ(compareCodePoints("", ""), 0);
+}
+
+TEST(UnicodeTest, TrimmingRemovesUnicodeWhiteSpaceAtBothEndsOnly) {
+    EXPECT_EQ(trimmingWhitespaceAndNewlines(" \t\r\n My App \u00A0\u2028\u3000\u0085"), "My App");
+    EXPECT_EQ(trimmingWhitespaceAndNewlines("a \u00A0 b"), "a \u00A0 b");
+    EXPECT_EQ(trimmingWhitespaceAndNewlines("\u2029\u2009\u000B\u000C"), "");
+    EXPECT_EQ(trimmingWhitespaceAndNewlines(""), "");
+    // A zero-width space is not White_Space; decomposed text stays as given.
+    EXPECT_EQ(trimmingWhitespaceAndNewlines("\u200Bx\u200B"), "\u200Bx\u200B");
+    EXPECT_EQ(trimmingWhitespaceAndNewlines(std::string(" ") + std::string(kDecomposed)),
+              kDecomposed);
+}
+
+} // namespace
+} // namespace velmora::base::unicode
