@@ -5,12 +5,12 @@ function(velmora_warnings target)
 endfunction()
 
 # velmora_library(name DIR dir DEPS ...): one library per folder of src/, made of
-# every source in that folder. A folder without sources yet is an interface library,
-# so that the layers above can link it while it is being written.
+# every source in that folder.
 function(velmora_library name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT sources)
+    # A layer with no sources yet is still linkable, so its dependents build.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
@@ -22,13 +22,12 @@ function(velmora_library name)
   velmora_warnings(${name})
 endfunction()
 
-# velmora_test(name DIR dir DEPS ...): one GoogleTest executable per folder of tests/;
-# a folder without tests yet builds nothing.
+# velmora_test(name DIR dir DEPS ...): one GoogleTest executable per folder of tests/.
 function(velmora_test name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT sources)
-    return()
+    return() # no tests in this folder yet
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
