@@ -4,6 +4,7 @@
 #include "base/Uuid.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -300,12 +301,13 @@ Bytes LiveFileSystem::readAll(const fs::path& path, std::size_t maxBytes) const 
     // Read one byte past the limit so that a file that grew since fstat is still caught.
     const std::size_t limit =
         maxBytes == std::numeric_limits<std::size_t>::max() ? maxBytes : maxBytes + 1;
+    // Scratch space left uninitialised: growing `bytes` by a zero-filled chunk per read made
+    // reading many small files several times slower than the reads themselves.
+    std::array<char, kChunkSize> chunk;
     for (;;) {
         const std::size_t want = std::min(kChunkSize, limit - bytes.size());
-        const std::size_t start = bytes.size();
-        bytes.resize(start + want);
-        const std::size_t got = readOnce(fd, bytes.data() + start, want);
-        bytes.resize(start + got);
+        const std::size_t got = readOnce(fd, chunk.data(), want);
+        bytes.append(chunk.data(), got);
         if (bytes.size() > maxBytes) {
             fail(EFBIG);
         }

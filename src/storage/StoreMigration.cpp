@@ -2,7 +2,6 @@
 
 #include "base/SystemError.h"
 #include "base/Uuid.h"
-#include "input/GlobalShortcut.h"
 
 #include <cerrno>
 #include <chrono>
@@ -191,22 +190,22 @@ StoreMigration::Operations StoreMigration::Operations::live(base::FileSystem& fi
 
 std::optional<StoreMigration::Defaults>
 StoreMigration::Defaults::live(const std::optional<std::string>& bundleIdentifier,
-                               UserDefaults& standard) {
+                               UserDefaults& standard, std::string shortcutKey) {
     if (!bundleIdentifier || bundleIdentifier->empty()) {
         return std::nullopt;
     }
     Defaults defaults;
     defaults.target = &standard;
     defaults.targetDomain = *bundleIdentifier;
+    defaults.shortcutKey = std::move(shortcutKey);
     return defaults;
 }
 
 bool StoreMigration::Defaults::copyShortcutIfNeeded() const {
-    if (target == nullptr) {
+    if (target == nullptr || shortcutKey.empty()) {
         return false;
     }
-    const std::string key =
-        input::GlobalShortcut::userDefaultsKey(input::GlobalShortcut::toggleLauncher);
+    const std::string& key = shortcutKey;
     if (const auto current = target->persistentDomain(targetDomain);
         current && current->contains(key)) {
         return false;

@@ -83,10 +83,11 @@ struct StoreMigration {
 
     // The user-defaults side: only the global shortcut's recorded value is carried over.
     struct Defaults {
-        // The defaults of the running program: nothing without a bundle identifier. `standard`
-        // must outlive the result.
+        // The defaults of the running program: nothing without a bundle identifier. `shortcutKey`
+        // is the key under which the shortcut component keeps the launcher's shortcut (the
+        // input layer's GlobalShortcut names it); `standard` must outlive the result.
         static std::optional<Defaults> live(const std::optional<std::string>& bundleIdentifier,
-                                            UserDefaults& standard);
+                                            UserDefaults& standard, std::string shortcutKey);
 
         // Copies the shortcut's value from the earlier domain unless the target already has one;
         // true when it copied. A write that fails counts as not copied.
@@ -95,6 +96,7 @@ struct StoreMigration {
         std::string legacyDomain = std::string(legacyName);
         UserDefaults* target = nullptr; // not owned; read for every domain, written for its own
         std::string targetDomain = {};
+        std::string shortcutKey = {}; // the same key in both domains
     };
 
     // Decides the store directory, migrating when needed; never throws. `newName` must be one

@@ -276,8 +276,8 @@ protected:
 
     FileUserDefaults legacy{files, defaultsFolder(), std::string(StoreMigration::legacyName)};
     FileUserDefaults standard{files, defaultsFolder(), "com.quillhaven.velmora"};
-    std::optional<StoreMigration::Defaults> defaults =
-        StoreMigration::Defaults::live("com.quillhaven.velmora", standard);
+    std::optional<StoreMigration::Defaults> defaults = StoreMigration::Defaults::live(
+        "com.quillhaven.velmora", standard, std::string(kShortcutKey));
 };
 
 TEST_F(ShortcutCopyTest, CopiesTheRecordedShortcutDuringAMigration) {
@@ -304,11 +304,13 @@ TEST_F(ShortcutCopyTest, CopiesOnlyWhenTheCurrentDomainHasNoShortcut) {
     EXPECT_EQ(standard.value(kShortcutKey), "mine");
 
     FileUserDefaults fresh{files, defaultsFolder(), "org.example.fresh"};
-    const auto freshDefaults = StoreMigration::Defaults::live("org.example.fresh", fresh);
+    const auto freshDefaults =
+        StoreMigration::Defaults::live("org.example.fresh", fresh, std::string(kShortcutKey));
     EXPECT_TRUE(freshDefaults->copyShortcutIfNeeded());
     EXPECT_EQ(fresh.value(kShortcutKey), "old");
 
-    EXPECT_FALSE(StoreMigration::Defaults::live(std::nullopt, standard).has_value());
+    EXPECT_FALSE(StoreMigration::Defaults::live(std::nullopt, standard, std::string(kShortcutKey))
+                     .has_value());
 }
 
 } // namespace

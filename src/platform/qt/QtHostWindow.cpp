@@ -1,0 +1,87 @@
+#include "platform/qt/QtHostWindow.h"
+
+#include "base/Clock.h"
+#include "platform/qt/LayerCompositor.h"
+#include "platform/qt/QtEventTranslator.h"
+#include "platform/ui/Window.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleHints>
+
+#include <cmath>
+
+namespace velmora::qt {
+namespace {
+
+constexpr double kClickSlop = 4;
+
+} // namespace
+
+QtHostWindow::QtHostWindow(ui::Window& window, const base::UptimeClock& clock)
+    : window_(window), clock_(clock) {}
+
+void QtHostWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    LayerCompositor::paintWindow(painter, window_);
+}
+
+void QtHostWindow::keyPressEvent(QKeyEvent* event) {
+    if (auto key = QtEventTranslator::keyEvent(*event, clock_.now())) {
+        window_.sendEvent(*key);
+    }
+}
+
+void QtHostWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (auto key = QtEventTranslator::keyEvent(*event, clock_.now())) {
+        window_.sendEvent(*key);
+    }
+}
+
+void QtHostWindow::mousePressEvent(QMouseEvent* event) {
+    deliverMouse(event);
+}
+void QtHostWindow::mouseMoveEvent(QMouseEvent* event) {
+    deliverMouse(event);
+}
+void QtHostWindow::mouseReleaseEvent(QMouseEvent* event) {
+    deliverMouse(event);
+}
+
+void QtHostWindow::deliverMouse(QMouseEvent* event) {
+    const double now = clock_.now();
+    auto mouse = QtEventTranslator::mouseEvent(*event, now, height());
+    if (!mouse) {
+        return;
+    }
+    if (mouse->type == ui::MouseEvent::Type::leftMouseDown) {
+        const double interval = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 1000.0;
+        const QPointF delta = event->position() - lastPressPosition_;
+        const bool repeated = lastPressTime_ >= 0 && now - lastPressTime_ <= interval &&
+                              std::abs(delta.x()) <= kClickSlop &&
+                              std::abs(delta.y()) <= kClickSlop;
+        clickCount_ = repeated ? clickCount_ + 1 : 1;
+        lastPressTime_ = now;
+        lastPressPosition_ = event->position();
+    }
+    mouse->clickCount = std::max(clickCount_, 1);
+    window_.sendEvent(*mouse);
+}
+
+void QtHostWindow::focusOutEvent(QFocusEvent*) {
+    window_.hostDidResignKey();
+}
+
+void QtHostWindow::hideEvent(QHideEvent*) {
+    window_.hostDidOrderOut();
+}
+
+void QtHostWindow::closeEvent(QCloseEvent* event) {
+    // Closing hides our windows; Qt would destroy the native window.
+    event->ignore();
+    window_.close();
+}
+
+} // namespace velmora::qt

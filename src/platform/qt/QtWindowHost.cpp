@@ -1,0 +1,124 @@
+#include "platform/qt/QtWindowHost.h"
+
+#include "platform/qt/LayerCompositor.h"
+#include "platform/qt/QtConversions.h"
+#include "platform/qt/QtHostWindow.h"
+#include "platform/qt/QtScreenSpace.h"
+#include "platform/ui/Window.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::qt {
+namespace {
+
+constexpr int kDotsPerMeterAt96Dpi = 3780;
+
+bool has(unsigned style, ui::Window::Style bit) {
+    return (style & static_cast<unsigned>(bit)) != 0;
+}
+
+} // namespace
+
+QtWindowHost::QtWindowHost(ui::Window& window, const base::UptimeClock& clock)
+    : window_(window), qtWindow_(std::make_unique<QtHostWindow>(window, clock)) {
+    applyFlags();
+}
+
+QtWindowHost::~QtWindowHost() = default;
+
+void QtWindowHost::applyFlags() {
+    const unsigned style = window_.style();
+    Qt::WindowFlags flags = window_.isPanel() ? Qt::Tool : Qt::Window;
+    if (has(style, ui::Window::Style::titled)) {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (has(style, ui::Window::Style::closable)) {
+            flags |= Qt::WindowCloseButtonHint;
+        }
+        if (has(style, ui::Window::Style::miniaturizable)) {
+            flags |= Qt::WindowMinimizeButtonHint;
+        }
+    } else {
+        flags |= Qt::FramelessWindowHint;
+    }
+    if (has(style, ui::Window::Style::nonactivatingPanel)) {
+        flags |= Qt::WindowDoesNotAcceptFocus;
+    }
+    if (window_.level() != ui::Window::Level::normal) {
+        flags |= Qt::WindowStaysOnTopHint;
+    }
+    const bool visible = qtWindow_->isVisible();
+    qtWindow_->setFlags(flags);
+    if (visible) {
+        qtWindow_->show();
+    }
+}
+
+void QtWindowHost::setFrame(base::Rect frame) {
+    const QRectF geometry = QtScreenSpace::current().toQt(frame);
+    const QRect rounded(static_cast<int>(std::lround(geometry.x())),
+                        static_cast<int>(std::lround(geometry.y())),
+                        std::max(1, static_cast<int>(std::lround(geometry.width()))),
+                        std::max(1, static_cast<int>(std::lround(geometry.height()))));
+    if (!has(window_.style(), ui::Window::Style::resizable)) {
+        qtWindow_->setMinimumSize(rounded.size());
+        qtWindow_->setMaximumSize(rounded.size());
+    }
+    qtWindow_->setGeometry(rounded);
+    qtWindow_->requestUpdate();
+}
+
+void QtWindowHost::setTitle(const std::string& title) {
+    qtWindow_->setTitle(toQString(title));
+}
+
+void QtWindowHost::setLevel(int) {
+    applyFlags();
+}
+
+void QtWindowHost::setAlpha(double alpha) {
+    qtWindow_->setOpacity(alpha);
+}
+
+void QtWindowHost::orderFront(bool makeKey) {
+    qtWindow_->setObjectName(toQString(window_.accessibilityIdentifier()));
+    qtWindow_->show();
+    qtWindow_->raise();
+    if (makeKey) {
+        qtWindow_->requestActivate();
+    }
+    qtWindow_->requestUpdate();
+}
+
+void QtWindowHost::orderOut() {
+    qtWindow_->hide();
+}
+
+void QtWindowHost::setNeedsDisplay() {
+    if (qtWindow_->isVisible()) {
+        qtWindow_->update();
+    }
+}
+
+QWindow& QtWindowHost::qtWindow() const {
+    return *qtWindow_;
+}
+
+QImage QtWindowHost::renderToImage(double scale) const {
+    const base::Rect frame = window_.frame();
+    const QSize pixels(std::max(1, static_cast<int>(std::ceil(frame.width() * scale))),
+                       std::max(1, static_cast<int>(std::ceil(frame.height() * scale))));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
+    image.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    LayerCompositor::paintWindow(painter, window_);
+    return image;
+}
+
+} // namespace velmora::qt

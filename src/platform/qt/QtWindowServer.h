@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/qt/QtTextMeasurer.h"
+#include "platform/ui/WindowServer.h"
+
+class QImage;
+class QWindow;
+
+namespace velmora::base {
+class UptimeClock;
+}
+
+namespace velmora::qt {
+
+// The window system over Qt: its screens (converted to the system's bottom-left space), the
+// pointer, one Qt window per window, and Qt's text metrics. Needs a QGuiApplication.
+class QtWindowServer final : public ui::WindowServer {
+public:
+    // Stamps input with `clock`.
+    explicit QtWindowServer(const base::UptimeClock& clock);
+
+    QtWindowServer(const QtWindowServer&) = delete;
+    QtWindowServer& operator=(const QtWindowServer&) = delete;
+
+    std::vector<ui::Screen> screens() const override;
+    std::optional<ui::Screen> mainScreen() const override;
+    base::Point mouseLocation() const override;
+    const ui::TextMeasuring& textMeasurer() const override { return textMeasurer_; }
+    std::unique_ptr<ui::WindowHost> makeWindowHost(ui::Window& window) override;
+    void activateApplication() override;
+
+    // Test seam: `window` drawn as it is shown, at `scale` device pixels per point.
+    static QImage renderToImage(const ui::Window& window, double scale = 1);
+    // Test seam: the Qt window behind `window`, to send it Qt input.
+    static QWindow& qtWindow(const ui::Window& window);
+
+private:
+    const base::UptimeClock& clock_; // not owned; outlives the server
+    QtTextMeasurer textMeasurer_;
+};
+
+} // namespace velmora::qt

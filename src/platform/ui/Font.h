@@ -1,0 +1,24 @@
+#pragma once
+
+namespace velmora::ui {
+
+// A font: the system typeface at a size in points and a weight.
+struct Font {
+    enum class Weight { regular, medium, semibold, bold };
+
+    // The size of ordinary interface text.
+    static constexpr double systemFontSize = 13;
+
+    double pointSize = systemFontSize;
+    Weight weight = Weight::regular;
+
+    // The system font of `pointSize` and `weight`.
+    static constexpr Font system(double pointSize = systemFontSize,
+                                 Weight weight = Weight::regular) {
+        return Font{pointSize, weight};
+    }
+
+    friend bool operator==(const Font&, const Font&) = default;
+};
+
+} // namespace velmora::ui

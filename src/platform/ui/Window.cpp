@@ -1,0 +1,230 @@
+#include "platform/ui/Window.h"
+
+#include "platform/ui/View.h"
+#include "platform/ui/WindowHost.h"
+#include "platform/ui/WindowServer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+namespace velmora::ui {
+namespace {
+
+bool isInside(const View* view, const View& ancestor) {
+    for (; view != nullptr; view = view->superview()) {
+        if (view == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+Window::Window(WindowServer& windowServer, base::Rect contentRect, unsigned style)
+    : Window(windowServer, contentRect, style, false) {}
+
+Window::Window(WindowServer& windowServer, base::Rect contentRect, unsigned style, bool panel)
+    : windowServer_(windowServer), style_(style), panel_(panel),
+      frame_(contentRect.standardized()) {
+    host_ = windowServer_.makeWindowHost(*this);
+    assert(host_);
+    setContentView(std::make_shared<View>(base::Rect{base::Point{}, frame_.size}));
+    host_->setFrame(frame_);
+}
+
+Window::~Window() {
+    if (contentView_) {
+        contentView_->layer().setDisplayObserver({});
+        contentView_->window_ = nullptr;
+    }
+}
+
+void Window::setContentView(std::shared_ptr<View> view) {
+    assert(view && view->superview() == nullptr);
+    if (contentView_) {
+        viewWillLeave(*contentView_);
+        contentView_->layer().setDisplayObserver({});
+        contentView_->window_ = nullptr;
+    }
+    contentView_ = std::move(view);
+    contentView_->window_ = this;
+    contentView_->setFrame(base::Rect{base::Point{}, frame_.size});
+    contentView_->layer().setDisplayObserver([this] { host_->setNeedsDisplay(); });
+    host_->setNeedsDisplay();
+}
+
+void Window::setFrame(base::Rect frame) {
+    frame_ = frame.standardized();
+    contentView_->setFrame(base::Rect{base::Point{}, frame_.size});
+    host_->setFrame(frame_);
+}
+
+void Window::setFrameOrigin(base::Point origin) {
+    setFrame(base::Rect{origin, frame_.size});
+}
+
+void Window::setContentSize(base::Size size) {
+    const double top = frame_.maxY();
+    setFrame(base::Rect::make(frame_.minX(), top - size.height, size.width, size.height));
+}
+
+void Window::center() {
+    const auto screen = windowServer_.mainScreen();
+    if (!screen) {
+        return;
+    }
+    const base::Rect visible = screen->visibleFrame;
+    setFrameOrigin(
+        base::Point{visible.midX() - frame_.width() / 2, visible.midY() - frame_.height() / 2});
+}
+
+std::optional<Screen> Window::screen() const {
+    std::optional<Screen> best;
+    double bestArea = 0;
+    for (const Screen& candidate : windowServer_.screens()) {
+        const auto shared = candidate.frame.intersection(frame_);
+        const double area = shared ? shared->width() * shared->height() : 0;
+        if (area > bestArea) {
+            best = candidate;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+void Window::setLevel(Level level) {
+    level_ = level;
+    host_->setLevel(static_cast<int>(level));
+}
+
+void Window::setAlphaValue(double alpha) {
+    alpha_ = std::clamp(alpha, 0.0, 1.0);
+    host_->setAlpha(alpha_);
+}
+
+void Window::setTitle(std::string title) {
+    title_ = std::move(title);
+    host_->setTitle(title_);
+}
+
+void Window::setBackgroundColor(Color color) {
+    backgroundColor_ = color;
+    host_->setNeedsDisplay();
+}
+
+void Window::setAccessibilityIdentifier(std::string identifier) {
+    accessibilityIdentifier_ = std::move(identifier);
+}
+
+void Window::orderFront() {
+    visible_ = true;
+    host_->orderFront(false);
+}
+
+void Window::makeKeyAndOrderFront() {
+    visible_ = true;
+    key_ = true;
+    host_->orderFront(true);
+}
+
+void Window::orderOut() {
+    visible_ = false;
+    key_ = false;
+    mouseTarget_.reset();
+    host_->orderOut();
+}
+
+void Window::close() {
+    orderOut();
+}
+
+void Window::hostDidOrderOut() {
+    visible_ = false;
+    key_ = false;
+    mouseTarget_.reset();
+}
+
+void Window::hostDidResignKey() {
+    key_ = false;
+}
+
+View* Window::firstResponder() const {
+    return firstResponder_.lock().get();
+}
+
+bool Window::makeFirstResponder(View* view) {
+    if (view == nullptr) {
+        firstResponder_.reset();
+        return true;
+    }
+    if (!isInside(view, *contentView_) || !view->acceptsFirstResponder()) {
+        return false;
+    }
+    firstResponder_ = view->weak_from_this();
+    return !firstResponder_.expired();
+}
+
+void Window::sendEvent(const KeyEvent& event) {
+    if (event.type != KeyEvent::Type::keyDown) {
+        return;
+    }
+    // Hold the chain alive: a handler may close the window or rearrange its views.
+    std::shared_ptr<View> responder = firstResponder_.lock();
+    for (View* view = responder.get(); view != nullptr; view = view->superview()) {
+        if (view->keyDown(event)) {
+            return;
+        }
+    }
+    keyDown(event);
+}
+
+void Window::sendEvent(const MouseEvent& event) {
+    switch (event.type) {
+    case MouseEvent::Type::leftMouseDown: {
+        View* hit = contentView_->hitTest(event.locationInWindow);
+        std::shared_ptr<View> target = hit != nullptr ? hit->weak_from_this().lock() : nullptr;
+        mouseTarget_ = target;
+        if (target) {
+            if (target->acceptsFirstResponder()) {
+                makeFirstResponder(target.get());
+            }
+            target->mouseDown(event);
+        }
+        return;
+    }
+    case MouseEvent::Type::leftMouseDragged:
+        if (auto target = mouseTarget_.lock()) {
+            target->mouseDragged(event);
+        }
+        return;
+    case MouseEvent::Type::leftMouseUp:
+        if (auto target = mouseTarget_.lock()) {
+            mouseTarget_.reset();
+            target->mouseUp(event);
+        }
+        return;
+    }
+}
+
+void Window::keyDown(const KeyEvent& event) {
+    std::shared_ptr<View> content = contentView_;
+    if (content->performKeyEquivalent(event)) {
+        return;
+    }
+    if (event.keyCode == keyCode::escape) {
+        cancelOperation();
+    }
+}
+
+void Window::viewWillLeave(View& view) {
+    if (isInside(firstResponder_.lock().get(), view)) {
+        firstResponder_.reset();
+    }
+    if (isInside(mouseTarget_.lock().get(), view)) {
+        mouseTarget_.reset();
+    }
+}
+
+} // namespace velmora::ui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/Geometry.h"
+
+#include <string>
+
+namespace velmora::ui {
+
+// The platform's half of a window: the native surface that shows the window's layer tree and
+// feeds its input back to the window. Made by WindowServer::makeWindowHost and owned by its
+// window, which calls these when its state changes. Main thread.
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+
+    // The window moved or resized; `frame` is in global screen space (bottom left, y up).
+    virtual void setFrame(base::Rect frame) = 0;
+    virtual void setTitle(const std::string& title) = 0;
+    // The stacking level (0 normal, 3 floating, 25 status).
+    virtual void setLevel(int level) = 0;
+    // The whole window's opacity, 0 to 1.
+    virtual void setAlpha(double alpha) = 0;
+    // Shows the window above the others of its level; `makeKey` also gives it the keyboard.
+    virtual void orderFront(bool makeKey) = 0;
+    // Hides the window.
+    virtual void orderOut() = 0;
+    // The layer tree changed: draw it again soon.
+    virtual void setNeedsDisplay() = 0;
+};
+
+} // namespace velmora::ui

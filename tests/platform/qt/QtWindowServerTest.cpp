@@ -1,0 +1,79 @@
+#include "platform/qt/QtWindowServer.h"
+
+#include "platform/qt/QtTesting.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace velmora::qt {
+namespace {
+
+using base::Rect;
+
+class KeyRecorder final : public ui::View {
+public:
+    using ui::View::View;
+    bool acceptsFirstResponder() const override { return true; }
+    bool keyDown(const ui::KeyEvent& event) override {
+        received.push_back(event);
+        return true;
+    }
+    std::vector<ui::KeyEvent> received;
+};
+
+TEST(QtWindowServerTest, ScreensAndThePointerAreInTheBottomLeftSpace) {
+    testing::FixedClock clock;
+    QtWindowServer server(clock);
+    const auto screens = server.screens();
+    ASSERT_FALSE(screens.empty());
+    const QRect qtGeometry = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(screens[0].frame, Rect::make(0, 0, qtGeometry.width(), qtGeometry.height()));
+    EXPECT_TRUE(screens[0].frame.contains(screens[0].visibleFrame.origin) ||
+                screens[0].visibleFrame.isEmpty());
+    EXPECT_FALSE(screens[0].id.empty());
+    EXPECT_EQ(server.mainScreen()->id, screens[0].id);
+
+    QCursor::setPos(100, 40);
+    if (QCursor::pos() == QPoint(100, 40)) {
+        EXPECT_EQ(server.mouseLocation(), (base::Point{100, qtGeometry.height() - 40.0}));
+    }
+}
+
+TEST(QtWindowServerTest, WindowsArePlacedInQtSpaceAndKeysAreStampedOnReceipt) {
+    testing::FixedClock clock;
+    QtWindowServer server(clock);
+    const double height = QGuiApplication::primaryScreen()->geometry().height();
+    ui::Window window(server, Rect::make(100, height - 300, 200, 100), 0);
+    auto recorder = std::make_shared<KeyRecorder>(Rect::make(0, 0, 200, 100));
+    window.contentView()->addSubview(recorder);
+    window.makeFirstResponder(recorder.get());
+    window.makeKeyAndOrderFront();
+
+    QWindow& qt = QtWindowServer::qtWindow(window);
+    // The system's y of the bottom edge, height - 300, puts Qt's top edge at 200.
+    EXPECT_EQ(qt.geometry(), QRect(100, 200, 200, 100));
+    EXPECT_TRUE(qt.flags().testFlag(Qt::FramelessWindowHint));
+
+    clock.time = 12.5;
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    QCoreApplication::sendEvent(&qt, &event);
+    ASSERT_EQ(recorder->received.size(), 1u);
+    EXPECT_EQ(recorder->received[0].timestamp, 12.5);
+    EXPECT_EQ(recorder->received[0].keyCode, ui::keyCode::escape);
+
+    window.setAlphaValue(0.5);
+    EXPECT_DOUBLE_EQ(qt.opacity(), 0.5);
+    window.orderOut();
+    EXPECT_FALSE(qt.isVisible());
+}
+
+} // namespace
+} // namespace velmora::qt
