@@ -1,29 +1,146 @@
 #include "platform/qt/LayerCompositor.h"
 
+#include "platform/qt/LayerCache.h"
 #include "platform/qt/QtConversions.h"
+#include "platform/qt/QtImage.h"
 #include "platform/qt/QtTextLayout.h"
+#include "platform/ui/GradientLayer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/ShapeLayer.h"
 #include "platform/ui/TextLayer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace velmora::qt {
 namespace {
 
-QPainterPath shapeOf(const QRectF& rect, double cornerRadius) {
-    QPainterPath path;
-    const double radius = std::clamp(cornerRadius, 0.0, std::min(rect.width(), rect.height()) / 2);
-    if (radius > 0) {
-        path.addRoundedRect(rect, radius, radius);
-    } else {
-        path.addRect(rect);
+LayerCache& cacheOf(const ui::Layer& layer) {
+    if (auto* cache = dynamic_cast<LayerCache*>(layer.backing())) {
+        return *cache;
     }
-    return path;
+    layer.setBacking(std::make_unique<LayerCache>());
+    return static_cast<LayerCache&>(*layer.backing());
+}
+
+QTransform toQTransform(const ui::Transform3D& t) {
+    return QTransform(t.m11, t.m12, t.m14, t.m21, t.m22, t.m24, t.m41, t.m42, t.m44);
+}
+
+// From the layer's bounds space to its superlayer's: about the anchor point, then to the
+// position.
+QTransform localTransform(const ui::LayerState& s) {
+    const base::Rect& b = s.bounds;
+    const double ax = b.origin.x + s.anchorPoint.x * b.size.width;
+    const double ay = b.origin.y + s.anchorPoint.y * b.size.height;
+    if (s.transform.isIdentity()) {
+        return QTransform::fromTranslate(s.position.x - ax, s.position.y - ay);
+    }
+    return QTransform::fromTranslate(-ax, -ay) * toQTransform(s.transform) *
+           QTransform::fromTranslate(s.position.x, s.position.y);
+}
+
+QRectF boxOf(const ui::LayerState& s) {
+    return QRectF(s.bounds.origin.x, s.bounds.origin.y, s.bounds.size.width, s.bounds.size.height);
+}
+
+double clampedRadius(const QRectF& box, double radius) {
+    return std::clamp(radius, 0.0, std::min(box.width(), box.height()) / 2);
+}
+
+QPainterPath toQPainterPath(const ui::Path& path) {
+    QPainterPath result;
+    for (const auto& e : path.elements()) {
+        switch (e.type) {
+        case ui::Path::ElementType::moveTo:
+            result.moveTo(e.points[0].x, e.points[0].y);
+            break;
+        case ui::Path::ElementType::lineTo:
+            result.lineTo(e.points[0].x, e.points[0].y);
+            break;
+        case ui::Path::ElementType::curveTo:
+            result.cubicTo(e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y,
+                           e.points[2].x, e.points[2].y);
+            break;
+        case ui::Path::ElementType::closeSubpath:
+            result.closeSubpath();
+            break;
+        }
+    }
+    return result;
+}
+
+double deviceScale(const QTransform& deviceWorld) {
+    const double sx = std::hypot(deviceWorld.m11(), deviceWorld.m12());
+    const double sy = std::hypot(deviceWorld.m21(), deviceWorld.m22());
+    return std::max({sx, sy, 0.01});
+}
+
+// A filled shape with nothing else to draw: as a mask it is a clip path.
+const ui::ShapeLayer* clipShapeOf(const ui::Layer& mask) {
+    const auto* shape = dynamic_cast<const ui::ShapeLayer*>(&mask);
+    if (shape == nullptr || shape->isHidden() || shape->hasAnimations() ||
+        !shape->sublayers().empty() || shape->mask() || shape->contents() ||
+        shape->backgroundColor() || shape->shadowOpacity() > 0 || shape->opacity() < 1 ||
+        shape->borderWidth() > 0 || !shape->fillColor() || shape->fillColor()->alpha < 1) {
+        return nullptr;
+    }
+    if (shape->strokeColor() && shape->strokeColor()->alpha > 0 && shape->lineWidth() > 0) {
+        return nullptr;
+    }
+    return shape;
+}
+
+// Three box passes over the alpha channel approximate a Gaussian blur of deviation `sigma`.
+void blurAlpha(QImage& image, double sigma) {
+    const int radius = std::max(1, static_cast<int>(std::lround(sigma)));
+    const int w = image.width();
+    const int h = image.height();
+    std::vector<int> line(static_cast<std::size_t>(std::max(w, h)));
+    auto alpha = [&](int x, int y) -> uchar& {
+        return image.scanLine(y)[x * 4 + 3]; // ARGB32 little-endian: alpha is the last byte
+    };
+    const int window = 2 * radius + 1;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            int sum = 0;
+            for (int x = -radius; x <= radius; ++x) {
+                sum += (x >= 0 && x < w) ? alpha(x, y) : 0;
+            }
+            for (int x = 0; x < w; ++x) {
+                line[static_cast<std::size_t>(x)] = sum / window;
+                const int out = x - radius;
+                const int in = x + radius + 1;
+                sum += (in < w ? alpha(in, y) : 0) - (out >= 0 ? alpha(out, y) : 0);
+            }
+            for (int x = 0; x < w; ++x) {
+                alpha(x, y) = static_cast<uchar>(line[static_cast<std::size_t>(x)]);
+            }
+        }
+        for (int x = 0; x < w; ++x) {
+            int sum = 0;
+            for (int y = -radius; y <= radius; ++y) {
+                sum += (y >= 0 && y < h) ? alpha(x, y) : 0;
+            }
+            for (int y = 0; y < h; ++y) {
+                line[static_cast<std::size_t>(y)] = sum / window;
+                const int out = y - radius;
+                const int in = y + radius + 1;
+                sum += (in < h ? alpha(x, in) : 0) - (out >= 0 ? alpha(x, out) : 0);
+            }
+            for (int y = 0; y < h; ++y) {
+                alpha(x, y) = static_cast<uchar>(line[static_cast<std::size_t>(y)]);
+            }
+        }
+    }
 }
 
 double lineX(ui::TextAlignment alignment, double boxWidth, double lineWidth) {
@@ -39,58 +156,35 @@ double lineX(ui::TextAlignment alignment, double boxWidth, double lineWidth) {
     return 0;
 }
 
-void paintText(QPainter& painter, const ui::TextLayer& layer, const QRectF& box) {
-    if (layer.string().empty() || box.width() <= 0 || box.height() <= 0) {
+void layOutText(const ui::TextLayer& layer, const QRectF& box, QPaintDevice* device,
+                LayerCache& cache) {
+    const double dpi = device->logicalDpiY();
+    if (cache.textRevision == layer.contentRevision() && cache.textDpi == dpi &&
+        cache.textBoxWidth == box.width() && cache.textBoxHeight == box.height()) {
         return;
     }
-    const QFont font = toQFont(layer.font(), painter.device()->logicalDpiY());
+    cache.textRevision = layer.contentRevision();
+    cache.textDpi = dpi;
+    cache.textBoxWidth = box.width();
+    cache.textBoxHeight = box.height();
+    cache.textLines.clear();
+    cache.textOverflows = false;
+    cache.textFont = toQFont(layer.font(), dpi);
     const std::optional<double> wrapWidth =
         layer.isWrapped() ? std::optional<double>(box.width()) : std::nullopt;
-    const QtTextLayout text(toQString(layer.string()), font, painter.device(), wrapWidth,
+    const QtTextLayout text(toQString(layer.string()), cache.textFont, device, wrapWidth,
                             box.height(), box.width(), layer.truncation());
-    painter.save();
-    painter.setClipRect(box, Qt::IntersectClip);
-    painter.setFont(font);
-    painter.setPen(toQColor(layer.foregroundColor()));
     for (const auto& line : text.lines()) {
-        const double x = lineX(layer.alignment(), box.width(), line.width);
-        painter.drawText(QPointF(x, line.top + line.ascent), line.text);
+        LayerCache::TextLine drawn;
+        drawn.origin = QPointF(lineX(layer.alignment(), box.width(), line.width), line.top);
+        drawn.text.setText(line.text);
+        drawn.text.setTextFormat(Qt::PlainText);
+        drawn.text.prepare(QTransform(), cache.textFont);
+        cache.textOverflows =
+            cache.textOverflows || line.width > box.width() + 0.5 || drawn.origin.x() < -0.5;
+        cache.textLines.push_back(std::move(drawn));
     }
-    painter.restore();
-}
-
-void paintLayer(QPainter& painter, const ui::Layer& layer) {
-    if (layer.isHidden() || layer.opacity() <= 0) {
-        return;
-    }
-    const base::Rect frame = layer.frame();
-    const QRectF box(0, 0, frame.width(), frame.height());
-    painter.save();
-    painter.translate(frame.minX(), frame.minY());
-    painter.setOpacity(painter.opacity() * std::min(layer.opacity(), 1.0));
-    const QPainterPath shape = shapeOf(box, layer.cornerRadius());
-    if (const auto& background = layer.backgroundColor()) {
-        painter.fillPath(shape, toQColor(*background));
-    }
-    if (const auto* text = dynamic_cast<const ui::TextLayer*>(&layer)) {
-        paintText(painter, *text, box);
-    }
-    if (layer.borderWidth() > 0) {
-        const double inset = layer.borderWidth() / 2;
-        QPen pen(toQColor(layer.borderColor()), layer.borderWidth());
-        painter.strokePath(shapeOf(box.adjusted(inset, inset, -inset, -inset),
-                                   std::max(0.0, layer.cornerRadius() - inset)),
-                           pen);
-    }
-    if (layer.masksToBounds()) {
-        painter.setClipPath(shape, Qt::IntersectClip);
-    }
-    const base::Rect bounds = layer.bounds();
-    painter.translate(-bounds.origin.x, -bounds.origin.y);
-    for (const auto& sublayer : layer.sublayers()) {
-        paintLayer(painter, *sublayer);
-    }
-    painter.restore();
+    cache.textOverflows = cache.textOverflows || text.size().height() > box.height() + 0.5;
 }
 
 } // namespace
@@ -98,7 +192,15 @@ void paintLayer(QPainter& painter, const ui::Layer& layer) {
 void LayerCompositor::paint(QPainter& painter, const ui::Layer& root) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    paintLayer(painter, root);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    paintLayer(painter, root, painter.worldTransform(), painter.opacity(), true);
+}
+
+void LayerCompositor::paintContents(QPainter& painter, const ui::Layer& root) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    paintLayer(painter, root, painter.worldTransform(), painter.opacity(), false);
 }
 
 void LayerCompositor::paintWindow(QPainter& painter, const ui::Window& window) {
@@ -109,6 +211,405 @@ void LayerCompositor::paintWindow(QPainter& painter, const ui::Window& window) {
                      toQColor(window.backgroundColor()));
     painter.restore();
     paint(painter, window.contentView()->layer());
+}
+
+void LayerCompositor::paintLayer(QPainter& painter, const ui::Layer& layer,
+                                 const QTransform& parent, double parentOpacity, bool ownGeometry) {
+    layer.markPresented();
+    if (layer.isHidden()) {
+        return;
+    }
+    ui::LayerState presented;
+    const bool animated = values_ == Values::presentation && layer.hasAnimations();
+    if (animated) {
+        presented = layer.presentation();
+    }
+    const ui::LayerState& state = animated ? presented : layer.modelState();
+    const double opacity = parentOpacity * std::clamp(state.opacity, 0.0, 1.0);
+    if (opacity <= 0) {
+        return;
+    }
+    const QTransform world = ownGeometry ? localTransform(state) * parent : parent;
+    if (state.shadowOpacity > 0 && state.shadowColor.alpha > 0) {
+        paintShadow(painter, layer, state, world, opacity);
+    }
+    if (layer.mask() && clipShapeOf(*layer.mask()) == nullptr) {
+        paintThroughMask(painter, layer, state, world, opacity);
+        return;
+    }
+    paintBody(painter, layer, state, world, opacity, true);
+}
+
+void LayerCompositor::paintBody(QPainter& painter, const ui::Layer& layer,
+                                const ui::LayerState& state, const QTransform& world,
+                                double opacity, bool clipToMask) {
+    const QRectF box = boxOf(state);
+    const ui::ShapeLayer* mask = clipToMask && layer.mask() ? clipShapeOf(*layer.mask()) : nullptr;
+    const bool clips = layer.masksToBounds() || mask != nullptr;
+    if (clips) {
+        painter.save();
+    }
+    painter.setWorldTransform(world);
+    painter.setOpacity(opacity);
+
+    const double radius = clampedRadius(box, state.cornerRadius);
+    if (state.backgroundColor && state.backgroundColor->alpha > 0) {
+        if (radius > 0) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(toQColor(*state.backgroundColor));
+            painter.drawRoundedRect(box, radius, radius);
+        } else {
+            painter.fillRect(box, toQColor(*state.backgroundColor));
+        }
+    }
+    if (layer.contents()) {
+        paintContentsImage(painter, layer, cacheOf(layer), box, world);
+    }
+    paintOwnDrawing(painter, layer, box);
+
+    if (layer.masksToBounds()) {
+        if (radius > 0) {
+            QPainterPath shape;
+            shape.addRoundedRect(box, radius, radius);
+            painter.setClipPath(shape, Qt::IntersectClip);
+        } else {
+            painter.setClipRect(box, Qt::IntersectClip);
+        }
+    }
+    if (mask != nullptr) {
+        const ui::ShapeLayer* shape = mask;
+        LayerCache& maskCache = cacheOf(*shape);
+        if (maskCache.shapeRevision != shape->contentRevision()) {
+            maskCache.shapePath = toQPainterPath(shape->path());
+            maskCache.shapeRevision = shape->contentRevision();
+        }
+        mask->markPresented();
+        QPainterPath clip = localTransform(shape->modelState()).map(maskCache.shapePath);
+        clip.setFillRule(shape->fillRule() == ui::ShapeLayer::FillRule::evenOdd ? Qt::OddEvenFill
+                                                                                : Qt::WindingFill);
+        painter.setClipPath(clip, Qt::IntersectClip);
+    }
+
+    const auto& sublayers = layer.sublayers();
+    const bool ordered = std::all_of(sublayers.begin(), sublayers.end(),
+                                     [](const auto& s) { return s->zPosition() == 0; });
+    if (ordered) {
+        for (const auto& sublayer : sublayers) {
+            paintLayer(painter, *sublayer, world, opacity, true);
+        }
+    } else {
+        std::vector<const ui::Layer*> order;
+        order.reserve(sublayers.size());
+        for (const auto& sublayer : sublayers) {
+            order.push_back(sublayer.get());
+        }
+        std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
+            return a->zPosition() < b->zPosition();
+        });
+        for (const ui::Layer* sublayer : order) {
+            paintLayer(painter, *sublayer, world, opacity, true);
+        }
+    }
+
+    if (state.borderWidth > 0 && state.borderColor.alpha > 0) {
+        painter.setWorldTransform(world);
+        painter.setOpacity(opacity);
+        const double inset = state.borderWidth / 2;
+        const QRectF line = box.adjusted(inset, inset, -inset, -inset);
+        const double lineRadius = std::max(0.0, radius - inset);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(toQColor(state.borderColor), state.borderWidth));
+        if (lineRadius > 0) {
+            painter.drawRoundedRect(line, lineRadius, lineRadius);
+        } else {
+            painter.drawRect(line);
+        }
+    }
+    if (clips) {
+        painter.restore();
+    }
+}
+
+void LayerCompositor::paintThroughMask(QPainter& painter, const ui::Layer& layer,
+                                       const ui::LayerState& state, const QTransform& world,
+                                       double opacity) {
+    const ui::Layer& mask = *layer.mask();
+    const double dpr = painter.device()->devicePixelRatioF();
+    const QTransform deviceWorld = world * QTransform::fromScale(dpr, dpr);
+    const ui::LayerState maskState = mask.modelState();
+    const QRectF maskArea = localTransform(maskState).mapRect(boxOf(maskState));
+    // A paint device's width and height are in device pixels.
+    const QRect deviceArea = deviceWorld.mapRect(maskArea).toAlignedRect().intersected(
+        QRect(0, 0, painter.device()->width(), painter.device()->height()));
+    if (deviceArea.isEmpty()) {
+        mask.markPresented();
+        return;
+    }
+    LayerCache& cache = cacheOf(layer);
+    for (QImage* buffer : {&cache.maskedContent, &cache.maskCoverage}) {
+        if (buffer->size() != deviceArea.size()) {
+            *buffer = QImage(deviceArea.size(), QImage::Format_ARGB32_Premultiplied);
+            buffer->setDotsPerMeterX(painter.device()->logicalDpiX() * 10000 / 254);
+            buffer->setDotsPerMeterY(painter.device()->logicalDpiY() * 10000 / 254);
+        }
+        buffer->fill(Qt::transparent);
+    }
+    const QTransform shifted =
+        deviceWorld * QTransform::fromTranslate(-deviceArea.x(), -deviceArea.y());
+    {
+        QPainter content(&cache.maskedContent);
+        content.setRenderHints(painter.renderHints());
+        paintBody(content, layer, state, shifted, 1.0, false);
+        QPainter coverage(&cache.maskCoverage);
+        coverage.setRenderHints(painter.renderHints());
+        paintLayer(coverage, mask, shifted, 1.0, true);
+        coverage.end();
+        content.setWorldTransform(QTransform());
+        content.setOpacity(1);
+        content.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        content.drawImage(0, 0, cache.maskCoverage);
+    }
+    painter.save();
+    painter.setWorldTransform(QTransform());
+    painter.setOpacity(opacity);
+    painter.drawImage(QRectF(deviceArea.x() / dpr, deviceArea.y() / dpr, deviceArea.width() / dpr,
+                             deviceArea.height() / dpr),
+                      cache.maskedContent);
+    painter.restore();
+}
+
+void LayerCompositor::paintShadow(QPainter& painter, const ui::Layer& layer,
+                                  const ui::LayerState& state, const QTransform& world,
+                                  double opacity) {
+    const double dpr = painter.device()->devicePixelRatioF();
+    const double scale = deviceScale(world * QTransform::fromScale(dpr, dpr));
+    const auto& path = layer.shadowPath();
+    QRectF area = boxOf(state);
+    if (path) {
+        const auto box = path->boundingBox();
+        if (!box) {
+            return;
+        }
+        area = QRectF(box->origin.x, box->origin.y, box->size.width, box->size.height);
+    }
+    if (area.isEmpty()) {
+        return;
+    }
+    const double sigma = std::max(0.0, state.shadowRadius) * scale / 2;
+    const int pad = static_cast<int>(std::ceil(3 * sigma)) + 2;
+    LayerCache& cache = cacheOf(layer);
+    const QColor color = toQColor(state.shadowColor);
+    const bool reusable = layer.sublayers().empty() && !layer.hasAnimations() &&
+                          cache.shadowRevision == layer.contentRevision() &&
+                          cache.shadowScale == scale && cache.shadowRadius == state.shadowRadius &&
+                          cache.shadowColor == color && cache.shadowPath == path &&
+                          !cache.shadowImage.isNull();
+    if (!reusable) {
+        const QSize size(static_cast<int>(std::ceil(area.width() * scale)) + 2 * pad,
+                         static_cast<int>(std::ceil(area.height() * scale)) + 2 * pad);
+        QImage coverage(size, QImage::Format_ARGB32_Premultiplied);
+        coverage.setDotsPerMeterX(painter.device()->logicalDpiX() * 10000 / 254);
+        coverage.setDotsPerMeterY(painter.device()->logicalDpiY() * 10000 / 254);
+        coverage.fill(Qt::transparent);
+        const QTransform toCoverage = QTransform::fromTranslate(-area.x(), -area.y()) *
+                                      QTransform::fromScale(scale, scale) *
+                                      QTransform::fromTranslate(pad, pad);
+        {
+            QPainter p(&coverage);
+            p.setRenderHints(painter.renderHints());
+            if (path) {
+                p.setWorldTransform(toCoverage);
+                p.fillPath(toQPainterPath(*path), Qt::black);
+            } else {
+                ui::LayerState solid = state;
+                solid.shadowOpacity = 0;
+                paintBody(p, layer, solid, toCoverage, 1.0, true);
+            }
+        }
+        if (sigma > 0.25) {
+            blurAlpha(coverage, sigma);
+        }
+        {
+            QPainter tint(&coverage);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(coverage.rect(), color);
+        }
+        cache.shadowImage = std::move(coverage);
+        cache.shadowRevision = layer.contentRevision();
+        cache.shadowScale = scale;
+        cache.shadowRadius = state.shadowRadius;
+        cache.shadowColor = color;
+        cache.shadowPath = path;
+    }
+    painter.save();
+    painter.setWorldTransform(QTransform::fromTranslate(-pad, -pad) *
+                              QTransform::fromScale(1 / scale, 1 / scale) *
+                              QTransform::fromTranslate(area.x() + state.shadowOffset.width,
+                                                        area.y() + state.shadowOffset.height) *
+                              world);
+    painter.setOpacity(opacity * std::clamp(state.shadowOpacity, 0.0, 1.0));
+    painter.drawImage(0, 0, cache.shadowImage);
+    painter.restore();
+}
+
+void LayerCompositor::paintContentsImage(QPainter& painter, const ui::Layer& layer,
+                                         LayerCache& cache, const QRectF& box,
+                                         const QTransform& world) {
+    const auto& image = layer.contents();
+    if (cache.contentsSource != image) {
+        cache.contentsSource = image;
+        cache.contentsImage = QtImage::wrap(*image);
+        cache.scaledContents = QImage();
+        cache.scaledIsCurrent = false;
+        cache.requestedSize = QSize();
+    }
+    const double iw = image->width();
+    const double ih = image->height();
+    QRectF target = box;
+    switch (layer.contentsGravity()) {
+    case ui::ContentsGravity::resize:
+        break;
+    case ui::ContentsGravity::resizeAspect:
+    case ui::ContentsGravity::resizeAspectFill: {
+        const double sx = box.width() / iw;
+        const double sy = box.height() / ih;
+        const double s = layer.contentsGravity() == ui::ContentsGravity::resizeAspect
+                             ? std::min(sx, sy)
+                             : std::max(sx, sy);
+        target = QRectF(0, 0, iw * s, ih * s);
+        target.moveCenter(box.center());
+        break;
+    }
+    case ui::ContentsGravity::center:
+        target = QRectF(0, 0, iw / layer.contentsScale(), ih / layer.contentsScale());
+        target.moveCenter(box.center());
+        break;
+    }
+    if (target.isEmpty()) {
+        return;
+    }
+    const double dpr = painter.device()->devicePixelRatioF();
+    const QTransform deviceWorld = world * QTransform::fromScale(dpr, dpr);
+    if (deviceWorld.type() <= QTransform::TxScale && deviceWorld.m11() > 0 &&
+        deviceWorld.m22() > 0) {
+        // Axis-aligned: blit device pixels, from a copy scaled once for this size.
+        const QRectF device = deviceWorld.mapRect(target);
+        const QPoint origin(static_cast<int>(std::lround(device.x())),
+                            static_cast<int>(std::lround(device.y())));
+        const QSize pixels(static_cast<int>(std::lround(device.width())),
+                           static_cast<int>(std::lround(device.height())));
+        if (pixels.isEmpty()) {
+            return;
+        }
+        const QImage* source = nullptr;
+        if (pixels == cache.contentsImage.size()) {
+            source = &cache.contentsImage;
+        } else if (cache.scaledIsCurrent && cache.scaledContents.size() == pixels) {
+            source = &cache.scaledContents;
+        } else if (cache.requestedSize == pixels) {
+            // The same size two frames running: worth a scaled copy.
+            cache.scaledContents =
+                cache.contentsImage.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            cache.scaledIsCurrent = true;
+            source = &cache.scaledContents;
+        }
+        cache.requestedSize = pixels;
+        if (source != nullptr) {
+            painter.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+            painter.drawImage(origin, *source);
+            painter.setWorldTransform(world);
+            return;
+        }
+    }
+    painter.drawImage(target, cache.contentsImage);
+}
+
+void LayerCompositor::paintOwnDrawing(QPainter& painter, const ui::Layer& layer,
+                                      const QRectF& box) {
+    if (const auto* text = dynamic_cast<const ui::TextLayer*>(&layer)) {
+        if (text->string().empty() || box.width() <= 0 || box.height() <= 0) {
+            return;
+        }
+        LayerCache& cache = cacheOf(layer);
+        layOutText(*text, box, painter.device(), cache);
+        if (cache.textOverflows) {
+            painter.save();
+            painter.setClipRect(box, Qt::IntersectClip);
+        }
+        painter.setFont(cache.textFont);
+        painter.setPen(toQColor(text->foregroundColor()));
+        for (const auto& line : cache.textLines) {
+            painter.drawStaticText(box.topLeft() + line.origin, line.text);
+        }
+        if (cache.textOverflows) {
+            painter.restore();
+        }
+        return;
+    }
+    if (const auto* shape = dynamic_cast<const ui::ShapeLayer*>(&layer)) {
+        if (shape->path().isEmpty()) {
+            return;
+        }
+        LayerCache& cache = cacheOf(layer);
+        if (cache.shapeRevision != shape->contentRevision()) {
+            cache.shapePath = toQPainterPath(shape->path());
+            cache.shapeRevision = shape->contentRevision();
+        }
+        cache.shapePath.setFillRule(shape->fillRule() == ui::ShapeLayer::FillRule::evenOdd
+                                        ? Qt::OddEvenFill
+                                        : Qt::WindingFill);
+        if (shape->fillColor() && shape->fillColor()->alpha > 0) {
+            painter.fillPath(cache.shapePath, toQColor(*shape->fillColor()));
+        }
+        if (shape->strokeColor() && shape->strokeColor()->alpha > 0 && shape->lineWidth() > 0) {
+            QPen pen(toQColor(*shape->strokeColor()), shape->lineWidth());
+            switch (shape->lineCap()) {
+            case ui::ShapeLayer::LineCap::butt:
+                pen.setCapStyle(Qt::FlatCap);
+                break;
+            case ui::ShapeLayer::LineCap::round:
+                pen.setCapStyle(Qt::RoundCap);
+                break;
+            case ui::ShapeLayer::LineCap::square:
+                pen.setCapStyle(Qt::SquareCap);
+                break;
+            }
+            switch (shape->lineJoin()) {
+            case ui::ShapeLayer::LineJoin::miter:
+                pen.setJoinStyle(Qt::MiterJoin);
+                break;
+            case ui::ShapeLayer::LineJoin::round:
+                pen.setJoinStyle(Qt::RoundJoin);
+                break;
+            case ui::ShapeLayer::LineJoin::bevel:
+                pen.setJoinStyle(Qt::BevelJoin);
+                break;
+            }
+            painter.strokePath(cache.shapePath, pen);
+        }
+        return;
+    }
+    if (const auto* gradient = dynamic_cast<const ui::GradientLayer*>(&layer)) {
+        const auto& colors = gradient->colors();
+        if (colors.empty()) {
+            return;
+        }
+        const base::Point s = gradient->startPoint();
+        const base::Point e = gradient->endPoint();
+        QLinearGradient fill(box.x() + s.x * box.width(), box.y() + s.y * box.height(),
+                             box.x() + e.x * box.width(), box.y() + e.y * box.height());
+        const auto& locations = gradient->locations();
+        for (std::size_t i = 0; i < colors.size(); ++i) {
+            const double at =
+                locations.size() == colors.size()
+                    ? locations[i]
+                    : (colors.size() < 2
+                           ? 0.0
+                           : static_cast<double>(i) / static_cast<double>(colors.size() - 1));
+            fill.setColorAt(std::clamp(at, 0.0, 1.0), toQColor(colors[i]));
+        }
+        painter.fillRect(box, fill);
+    }
 }
 
 } // namespace velmora::qt

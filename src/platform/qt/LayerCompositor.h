@@ -1,23 +1,57 @@
 #pragma once
 
+#include <QTransform>
+
 class QPainter;
 
 namespace velmora::ui {
 class Layer;
+class ShapeLayer;
 class Window;
+struct LayerState;
 } // namespace velmora::ui
 
 namespace velmora::qt {
 
-// Draws a layer tree with one QPainter pass, back to front. Opacity multiplies down the tree
-// per drawing operation (overlapping sublayers of a translucent layer are not flattened first).
+class LayerCache;
+
+// Draws a layer tree with one QPainter pass, back to front: shadows, fills, contents images,
+// text, shapes and gradients, sublayers in z order, borders on top; transforms about the anchor
+// point, opacity multiplied down the tree per drawing operation (overlapping sublayers of a
+// translucent layer are not flattened first), clipping to rounded bounds, and masks (a filled
+// shape mask clips; any other mask composites through an offscreen buffer). What it can reuse
+// between frames it keeps in each layer's cache. Marks every layer it visits as presented.
 class LayerCompositor {
 public:
+    // Which values to draw: what is on screen (presentation) or what was set (model).
+    enum class Values { presentation, model };
+
+    explicit LayerCompositor(Values values = Values::presentation) : values_(values) {}
+
     // Draws `root` and its sublayers; the painter's origin is the root's superlayer space.
-    static void paint(QPainter& painter, const ui::Layer& root);
+    void paint(QPainter& painter, const ui::Layer& root);
+    // Draws `root`'s content and sublayers with the painter's origin at the root's bounds
+    // origin: the root's own position and transform are not applied.
+    void paintContents(QPainter& painter, const ui::Layer& root);
     // Fills the window's background and draws its content view's layer tree; the painter's
     // origin is the window's top left.
-    static void paintWindow(QPainter& painter, const ui::Window& window);
+    void paintWindow(QPainter& painter, const ui::Window& window);
+
+private:
+    void paintLayer(QPainter& painter, const ui::Layer& layer, const QTransform& parent,
+                    double parentOpacity, bool ownGeometry);
+    // The layer's fill, contents, own drawing, sublayers and border, at `world`.
+    void paintBody(QPainter& painter, const ui::Layer& layer, const ui::LayerState& state,
+                   const QTransform& world, double opacity, bool clipToMask);
+    void paintThroughMask(QPainter& painter, const ui::Layer& layer, const ui::LayerState& state,
+                          const QTransform& world, double opacity);
+    void paintShadow(QPainter& painter, const ui::Layer& layer, const ui::LayerState& state,
+                     const QTransform& world, double opacity);
+    void paintContentsImage(QPainter& painter, const ui::Layer& layer, LayerCache& cache,
+                            const QRectF& box, const QTransform& world);
+    void paintOwnDrawing(QPainter& painter, const ui::Layer& layer, const QRectF& box);
+
+    Values values_ = Values::presentation;
 };
 
 } // namespace velmora::qt

@@ -18,6 +18,9 @@ QFont toQFont(const ui::Font& font, double dpi) {
     QFont result = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     result.setPointSizeF(std::max(font.pointSize, 0.5) * 72.0 / (dpi > 0 ? dpi : 96.0));
     switch (font.weight) {
+    case ui::Font::Weight::light:
+        result.setWeight(QFont::Light);
+        break;
     case ui::Font::Weight::regular:
         result.setWeight(QFont::Normal);
         break;

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <array>
 #include <utility>
@@ -90,17 +91,59 @@ std::optional<ui::KeyEvent> QtEventTranslator::keyEvent(const QKeyEvent& event, 
     return result;
 }
 
+std::optional<ui::KeyEvent> QtEventTranslator::flagsChangedEvent(const QKeyEvent& event,
+                                                                 double timestamp) {
+    const int key = event.key();
+    if (!isModifierKey(key) || key == Qt::Key_CapsLock) {
+        return std::nullopt;
+    }
+    // Qt reports the modifiers of a modifier key's own event inconsistently across platforms:
+    // apply the key's change explicitly.
+    Qt::KeyboardModifier own = Qt::NoModifier;
+    switch (key) {
+    case Qt::Key_Shift:
+        own = Qt::ShiftModifier;
+        break;
+    case Qt::Key_Control:
+        own = Qt::ControlModifier;
+        break;
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+        own = Qt::AltModifier;
+        break;
+    default:
+        own = Qt::MetaModifier;
+        break;
+    }
+    Qt::KeyboardModifiers held = event.modifiers();
+    held.setFlag(own, event.type() != QEvent::KeyRelease);
+    ui::KeyEvent result;
+    result.type = ui::KeyEvent::Type::flagsChanged;
+    result.timestamp = timestamp;
+    result.modifiers = modifiers(held);
+    return result;
+}
+
 std::optional<ui::MouseEvent> QtEventTranslator::mouseEvent(const QMouseEvent& event,
                                                             double timestamp, double windowHeight) {
     ui::MouseEvent result;
     switch (event.type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (event.button() == Qt::RightButton) {
+            result.type = ui::MouseEvent::Type::rightMouseDown;
+            break;
+        }
         if (event.button() != Qt::LeftButton) {
             return std::nullopt;
         }
         result.type = ui::MouseEvent::Type::leftMouseDown;
         break;
     case QEvent::MouseButtonRelease:
+        if (event.button() == Qt::RightButton) {
+            result.type = ui::MouseEvent::Type::rightMouseUp;
+            break;
+        }
         if (event.button() != Qt::LeftButton) {
             return std::nullopt;
         }
@@ -118,6 +161,40 @@ std::optional<ui::MouseEvent> QtEventTranslator::mouseEvent(const QMouseEvent& e
     result.timestamp = timestamp;
     const QPointF position = event.position();
     result.locationInWindow = base::Point{position.x(), windowHeight - position.y()};
+    result.modifiers = modifiers(event.modifiers());
+    return result;
+}
+
+ui::ScrollEvent QtEventTranslator::scrollEvent(const QWheelEvent& event, double timestamp,
+                                               double windowHeight) {
+    constexpr double kAnglePerLine = 120;
+    ui::ScrollEvent result;
+    result.timestamp = timestamp;
+    const QPointF position = event.position();
+    result.locationInWindow = base::Point{position.x(), windowHeight - position.y()};
+    result.deltaX = event.angleDelta().x() / kAnglePerLine;
+    result.deltaY = event.angleDelta().y() / kAnglePerLine;
+    result.hasPreciseScrollingDeltas = !event.pixelDelta().isNull();
+    result.scrollingDeltaX =
+        result.hasPreciseScrollingDeltas ? event.pixelDelta().x() : result.deltaX;
+    result.scrollingDeltaY =
+        result.hasPreciseScrollingDeltas ? event.pixelDelta().y() : result.deltaY;
+    switch (event.phase()) {
+    case Qt::NoScrollPhase:
+        break;
+    case Qt::ScrollBegin:
+        result.phase = ui::ScrollEvent::Phase::began;
+        break;
+    case Qt::ScrollUpdate:
+        result.phase = ui::ScrollEvent::Phase::changed;
+        break;
+    case Qt::ScrollEnd:
+        result.phase = ui::ScrollEvent::Phase::ended;
+        break;
+    case Qt::ScrollMomentum:
+        result.momentumPhase = ui::ScrollEvent::Phase::changed;
+        break;
+    }
     result.modifiers = modifiers(event.modifiers());
     return result;
 }

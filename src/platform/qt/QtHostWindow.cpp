@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -25,19 +26,29 @@ QtHostWindow::QtHostWindow(ui::Window& window, const base::UptimeClock& clock)
 
 void QtHostWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    LayerCompositor::paintWindow(painter, window_);
+    compositor_.paintWindow(painter, window_);
 }
 
 void QtHostWindow::keyPressEvent(QKeyEvent* event) {
-    if (auto key = QtEventTranslator::keyEvent(*event, clock_.now())) {
+    const double now = clock_.now();
+    if (auto flags = QtEventTranslator::flagsChangedEvent(*event, now)) {
+        window_.sendEvent(*flags);
+    } else if (auto key = QtEventTranslator::keyEvent(*event, now)) {
         window_.sendEvent(*key);
     }
 }
 
 void QtHostWindow::keyReleaseEvent(QKeyEvent* event) {
-    if (auto key = QtEventTranslator::keyEvent(*event, clock_.now())) {
+    const double now = clock_.now();
+    if (auto flags = QtEventTranslator::flagsChangedEvent(*event, now)) {
+        window_.sendEvent(*flags);
+    } else if (auto key = QtEventTranslator::keyEvent(*event, now)) {
         window_.sendEvent(*key);
     }
+}
+
+void QtHostWindow::wheelEvent(QWheelEvent* event) {
+    window_.sendEvent(QtEventTranslator::scrollEvent(*event, clock_.now(), height()));
 }
 
 void QtHostWindow::mousePressEvent(QMouseEvent* event) {
@@ -66,7 +77,19 @@ void QtHostWindow::deliverMouse(QMouseEvent* event) {
         lastPressTime_ = now;
         lastPressPosition_ = event->position();
     }
-    mouse->clickCount = std::max(clickCount_, 1);
+    switch (mouse->type) {
+    case ui::MouseEvent::Type::leftMouseDown:
+    case ui::MouseEvent::Type::leftMouseUp:
+        mouse->clickCount = std::max(clickCount_, 1);
+        break;
+    case ui::MouseEvent::Type::leftMouseDragged:
+        mouse->clickCount = 0; // a drag is not a click
+        break;
+    case ui::MouseEvent::Type::rightMouseDown:
+    case ui::MouseEvent::Type::rightMouseUp:
+        mouse->clickCount = 1;
+        break;
+    }
     window_.sendEvent(*mouse);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/qt/LayerCompositor.h"
+
 #include <QRasterWindow>
 
 namespace velmora::base {
@@ -24,6 +26,7 @@ private:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -32,6 +35,7 @@ private:
 
     ui::Window& window_;             // not owned: the window owns this host window
     const base::UptimeClock& clock_; // not owned; outlives every window
+    LayerCompositor compositor_;
     double lastPressTime_ = -1;
     QPointF lastPressPosition_;
     int clickCount_ = 0;

@@ -117,7 +117,8 @@ QImage QtWindowHost::renderToImage(double scale) const {
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    LayerCompositor::paintWindow(painter, window_);
+    LayerCompositor compositor;
+    compositor.paintWindow(painter, window_);
     return image;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/qt/QtWindowServer.h"
 
+#include "platform/qt/QtFrameDriver.h"
 #include "platform/qt/QtScreenSpace.h"
 #include "platform/qt/QtWindowHost.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Window.h"
 
 #include <QCursor>
@@ -35,7 +37,17 @@ const QtWindowHost& qtHost(const ui::Window& window) {
 
 } // namespace
 
-QtWindowServer::QtWindowServer(const base::UptimeClock& clock) : clock_(clock) {}
+QtWindowServer::QtWindowServer(const base::UptimeClock& clock, ui::Animator* animator)
+    : clock_(clock) {
+    if (animator == nullptr) {
+        animator = ui::Animator::current();
+    }
+    if (animator != nullptr) {
+        frameDriver_ = std::make_unique<QtFrameDriver>(*animator);
+    }
+}
+
+QtWindowServer::~QtWindowServer() = default;
 
 std::vector<ui::Screen> QtWindowServer::screens() const {
     const QtScreenSpace space = QtScreenSpace::current();

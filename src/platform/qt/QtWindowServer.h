@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/qt/QtImageRenderer.h"
 #include "platform/qt/QtTextMeasurer.h"
 #include "platform/ui/WindowServer.h"
+
+#include <memory>
 
 class QImage;
 class QWindow;
@@ -9,15 +12,23 @@ class QWindow;
 namespace velmora::base {
 class UptimeClock;
 }
+namespace velmora::ui {
+class Animator;
+}
 
 namespace velmora::qt {
 
+class QtFrameDriver;
+
 // The window system over Qt: its screens (converted to the system's bottom-left space), the
-// pointer, one Qt window per window, and Qt's text metrics. Needs a QGuiApplication.
+// pointer, one Qt window per window, Qt's text metrics and image drawing, and the frames that
+// step the animator. Needs a QGuiApplication.
 class QtWindowServer final : public ui::WindowServer {
 public:
-    // Stamps input with `clock`.
-    explicit QtWindowServer(const base::UptimeClock& clock);
+    // Stamps input with `clock`; steps `animator` (by default the thread's current one, if
+    // any) once per display frame while it needs frames.
+    explicit QtWindowServer(const base::UptimeClock& clock, ui::Animator* animator = nullptr);
+    ~QtWindowServer() override;
 
     QtWindowServer(const QtWindowServer&) = delete;
     QtWindowServer& operator=(const QtWindowServer&) = delete;
@@ -26,6 +37,7 @@ public:
     std::optional<ui::Screen> mainScreen() const override;
     base::Point mouseLocation() const override;
     const ui::TextMeasuring& textMeasurer() const override { return textMeasurer_; }
+    const ui::ImageRendering& imageRenderer() const override { return imageRenderer_; }
     std::unique_ptr<ui::WindowHost> makeWindowHost(ui::Window& window) override;
     void activateApplication() override;
 
@@ -37,6 +49,8 @@ public:
 private:
     const base::UptimeClock& clock_; // not owned; outlives the server
     QtTextMeasurer textMeasurer_;
+    QtImageRenderer imageRenderer_;
+    std::unique_ptr<QtFrameDriver> frameDriver_; // owned; nothing without an animator
 };
 
 } // namespace velmora::qt

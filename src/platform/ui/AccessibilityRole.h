@@ -3,6 +3,15 @@
 namespace velmora::ui {
 
 // What an element is to assistive technology and to the automation tests.
-enum class AccessibilityRole { none, group, staticText, button, window };
+enum class AccessibilityRole {
+    none,
+    group,
+    staticText,
+    button,
+    textField,
+    searchField,
+    image,
+    window,
+};
 
 } // namespace velmora::ui

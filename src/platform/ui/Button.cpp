@@ -74,6 +74,11 @@ std::string Button::accessibilityLabel() const {
     return title();
 }
 
+bool Button::accessibilityPerformPress() {
+    performClick();
+    return true;
+}
+
 void Button::mouseDown(const MouseEvent&) {
     setHighlighted(true);
 }

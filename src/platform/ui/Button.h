@@ -42,6 +42,8 @@ public:
     bool acceptsFirstResponder() const override { return true; }
     bool performKeyEquivalent(const KeyEvent& event) override;
     std::string accessibilityLabel() const override;
+    // Clicks the button.
+    bool accessibilityPerformPress() override;
 
     // The bezel's inner spacing around the title.
     static constexpr double horizontalPadding = 14;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <string>
+
 namespace velmora::ui {
 
 // A font: the system typeface at a size in points and a weight.
 struct Font {
-    enum class Weight { regular, medium, semibold, bold };
+    enum class Weight { light, regular, medium, semibold, bold };
 
     // The size of ordinary interface text.
     static constexpr double systemFontSize = 13;
@@ -17,6 +19,9 @@ struct Font {
                                  Weight weight = Weight::regular) {
         return Font{pointSize, weight};
     }
+
+    // The face's name without the size ("System-Semibold"), for keys of caches.
+    std::string name() const;
 
     friend bool operator==(const Font&, const Font&) = default;
 };

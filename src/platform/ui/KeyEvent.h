@@ -23,9 +23,11 @@ inline constexpr std::uint16_t upArrow = 126;
 inline constexpr std::uint16_t unknown = 0xFFFF;
 } // namespace keyCode
 
-// A key press or release, stamped with the monotonic uptime at which it was received.
+// A key press or release, or a change of the held modifier keys (flagsChanged: `modifiers`
+// holds the new state, the other fields are empty), stamped with the monotonic uptime at which
+// it was received.
 struct KeyEvent {
-    enum class Type { keyDown, keyUp };
+    enum class Type { keyDown, keyUp, flagsChanged };
 
     Type type = Type::keyDown;
     double timestamp = 0;

@@ -5,10 +5,10 @@
 
 namespace velmora::ui {
 
-// A press, drag or release of the primary mouse button, stamped with the monotonic uptime at
-// which it was received.
+// A press, drag or release of the primary mouse button, or a press or release of the secondary
+// one (for context menus), stamped with the monotonic uptime at which it was received.
 struct MouseEvent {
-    enum class Type { leftMouseDown, leftMouseDragged, leftMouseUp };
+    enum class Type { leftMouseDown, leftMouseDragged, leftMouseUp, rightMouseDown, rightMouseUp };
 
     Type type = Type::leftMouseDown;
     double timestamp = 0;

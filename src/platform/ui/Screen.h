@@ -12,6 +12,8 @@ struct Screen {
     base::Rect frame;        // the whole display
     base::Rect visibleFrame; // the part not taken by the menu bar, panels or docks
     double backingScaleFactor = 1;
+    // How far a camera housing reaches down from the top edge; 0 on this platform.
+    double safeAreaTopInset = 0;
 
     friend bool operator==(const Screen&, const Screen&) = default;
 };

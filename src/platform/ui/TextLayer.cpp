@@ -6,32 +6,32 @@ namespace velmora::ui {
 
 void TextLayer::setString(std::string string) {
     string_ = std::move(string);
-    setNeedsDisplay();
+    contentDidChange();
 }
 
 void TextLayer::setFont(Font font) {
     font_ = font;
-    setNeedsDisplay();
+    contentDidChange();
 }
 
 void TextLayer::setForegroundColor(Color color) {
     foregroundColor_ = color;
-    setNeedsDisplay();
+    contentDidChange();
 }
 
 void TextLayer::setAlignment(TextAlignment alignment) {
     alignment_ = alignment;
-    setNeedsDisplay();
+    contentDidChange();
 }
 
 void TextLayer::setTruncation(TextTruncation truncation) {
     truncation_ = truncation;
-    setNeedsDisplay();
+    contentDidChange();
 }
 
 void TextLayer::setWrapped(bool wrapped) {
     wrapped_ = wrapped;
-    setNeedsDisplay();
+    contentDidChange();
 }
 
 } // namespace velmora::ui

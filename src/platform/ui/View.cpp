@@ -7,12 +7,28 @@
 #include <utility>
 
 namespace velmora::ui {
+namespace {
+
+// The share of `delta` each flexible part of one axis takes, and which parts flex.
+struct AxisShare {
+    bool minMargin = false;
+    bool size = false;
+    double share = 0;
+};
+
+AxisShare shareOf(double delta, bool minMargin, bool size, bool maxMargin) {
+    const int parts = (minMargin ? 1 : 0) + (size ? 1 : 0) + (maxMargin ? 1 : 0);
+    return AxisShare{minMargin, size, parts > 0 ? delta / parts : 0};
+}
+
+} // namespace
 
 View::View(base::Rect frame, bool flipped) : View(frame, flipped, Layer::make()) {}
 
 View::View(base::Rect frame, bool flipped, std::shared_ptr<Layer> layer)
     : frame_(frame.standardized()), flipped_(flipped), layer_(std::move(layer)) {
     assert(layer_);
+    layer_->backsView_ = true;
     updateLayerFrame();
 }
 
@@ -27,12 +43,37 @@ void View::setFrame(base::Rect frame) {
     frame_ = frame.standardized();
     updateLayerFrame();
     if (old.size != frame_.size) {
-        // In an unflipped view the subviews hang from the bottom edge, which just moved.
-        for (auto& subview : subviews_) {
-            subview->updateLayerFrame();
+        // Copy: a subview's layout may rearrange the subviews.
+        const auto subviews = subviews_;
+        for (auto& subview : subviews) {
+            subview->resizeWithOldSuperviewSize(old.size);
         }
         sizeDidChange();
     }
+}
+
+void View::resizeWithOldSuperviewSize(base::Size oldSize) {
+    if (autoresizingMask_ == notSizable || superview_ == nullptr) {
+        // In an unflipped superview the subviews hang from the bottom edge, which just moved.
+        updateLayerFrame();
+        return;
+    }
+    const base::Size now = superview_->frame_.size;
+    const unsigned m = autoresizingMask_;
+    const AxisShare x = shareOf(now.width - oldSize.width, m & flexibleMinXMargin, m & widthSizable,
+                                m & flexibleMaxXMargin);
+    const AxisShare y = shareOf(now.height - oldSize.height, m & flexibleMinYMargin,
+                                m & heightSizable, m & flexibleMaxYMargin);
+    base::Rect f = frame_;
+    f.origin.x += x.minMargin ? x.share : 0;
+    f.size.width = std::max(0.0, f.size.width + (x.size ? x.share : 0));
+    f.origin.y += y.minMargin ? y.share : 0;
+    f.size.height = std::max(0.0, f.size.height + (y.size ? y.share : 0));
+    if (f == frame_) {
+        updateLayerFrame();
+        return;
+    }
+    setFrame(f);
 }
 
 void View::setFrameOrigin(base::Point origin) {
@@ -52,13 +93,39 @@ void View::setHidden(bool hidden) {
     layer_->setHidden(hidden);
 }
 
+double View::alphaValue() const {
+    return layer_->opacity();
+}
+
+void View::setAlphaValue(double alpha) {
+    layer_->setOpacity(std::clamp(alpha, 0.0, 1.0));
+}
+
 void View::addSubview(std::shared_ptr<View> view) {
+    addSubview(std::move(view), Order::above, nullptr);
+}
+
+void View::addSubview(std::shared_ptr<View> view, Order order, const View* relativeTo) {
     assert(view && view.get() != this);
-    std::shared_ptr<View> keep = view;
+    std::shared_ptr<View> keep = std::move(view);
     keep->removeFromSuperview();
-    subviews_.push_back(keep);
+    auto found = std::find_if(subviews_.begin(), subviews_.end(),
+                              [&](const auto& s) { return s.get() == relativeTo; });
+    std::size_t index = order == Order::above ? subviews_.size() : 0;
+    if (found != subviews_.end()) {
+        index = static_cast<std::size_t>(found - subviews_.begin()) + (order == Order::above);
+    }
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), keep);
     keep->superview_ = this;
-    layer_->addSublayer(keep->layer_);
+    // The layers follow the views' order; the view's layer may hold sublayers of its own below
+    // or above the subviews', so place the new layer next to its neighbouring view's.
+    if (index + 1 < subviews_.size()) {
+        layer_->insertSublayerBelow(keep->layer_, *subviews_[index + 1]->layer_);
+    } else if (index > 0) {
+        layer_->insertSublayerAbove(keep->layer_, *subviews_[index - 1]->layer_);
+    } else {
+        layer_->addSublayer(keep->layer_);
+    }
     keep->updateLayerFrame();
 }
 
@@ -86,6 +153,15 @@ Window* View::window() const {
         view = view->superview_;
     }
     return view->window_;
+}
+
+bool View::isDescendantOf(const View& ancestor) const {
+    for (const View* view = this; view != nullptr; view = view->superview_) {
+        if (view == &ancestor) {
+            return true;
+        }
+    }
+    return false;
 }
 
 base::Point View::fromParentSpace(base::Point point, bool parentFlipped) const {
@@ -118,6 +194,39 @@ base::Point View::convertToWindow(base::Point point) const {
     return toParentSpace(point, false);
 }
 
+base::Point View::convertPoint(base::Point point, const View* to) const {
+    const base::Point inWindow = convertToWindow(point);
+    return to != nullptr ? to->convertFromWindow(inWindow) : inWindow;
+}
+
+base::Point View::convertPointFrom(base::Point point, const View* from) const {
+    const base::Point inWindow = from != nullptr ? from->convertToWindow(point) : point;
+    return convertFromWindow(inWindow);
+}
+
+base::Rect View::convertRect(base::Rect rect, const View* to) const {
+    const base::Rect r = rect.standardized();
+    const base::Point a = convertPoint(base::Point{r.minX(), r.minY()}, to);
+    const base::Point b = convertPoint(base::Point{r.maxX(), r.maxY()}, to);
+    return base::Rect::make(a.x, a.y, b.x - a.x, b.y - a.y).standardized();
+}
+
+base::Rect View::convertRectFrom(base::Rect rect, const View* from) const {
+    const base::Rect r = rect.standardized();
+    const base::Point a = convertPointFrom(base::Point{r.minX(), r.minY()}, from);
+    const base::Point b = convertPointFrom(base::Point{r.maxX(), r.maxY()}, from);
+    return base::Rect::make(a.x, a.y, b.x - a.x, b.y - a.y).standardized();
+}
+
+base::Rect View::convertRectToScreen(base::Rect rect) const {
+    const Window* window = this->window();
+    if (window == nullptr) {
+        return {};
+    }
+    const base::Rect inWindow = convertRect(rect, nullptr);
+    return inWindow.offsetBy(window->frame().minX(), window->frame().minY());
+}
+
 void View::updateLayerFrame() {
     if (superview_ == nullptr) {
         // The content view's layer is the root of the window's tree.
@@ -142,14 +251,30 @@ View* View::hitTest(base::Point point) {
             return hit;
         }
     }
-    return this;
+    return passesHitsThrough_ ? nullptr : this;
 }
 
 void View::mouseDown(const MouseEvent&) {}
 void View::mouseDragged(const MouseEvent&) {}
 void View::mouseUp(const MouseEvent&) {}
 
+void View::rightMouseDown(const MouseEvent& event) {
+    if (superview_ != nullptr) {
+        superview_->rightMouseDown(event);
+    }
+}
+
+void View::scrollWheel(const ScrollEvent& event) {
+    if (superview_ != nullptr) {
+        superview_->scrollWheel(event);
+    }
+}
+
 bool View::keyDown(const KeyEvent&) {
+    return false;
+}
+
+bool View::flagsChanged(const KeyEvent&) {
     return false;
 }
 
@@ -167,24 +292,8 @@ bool View::performKeyEquivalent(const KeyEvent& event) {
     return false;
 }
 
-void View::setAccessibilityElement(bool element) {
-    accessibilityElement_ = element;
-}
-
-void View::setAccessibilityRole(AccessibilityRole role) {
-    accessibilityRole_ = role;
-}
-
-void View::setAccessibilityLabel(std::string label) {
-    accessibilityLabel_ = std::move(label);
-}
-
-void View::setAccessibilityIdentifier(std::string identifier) {
-    accessibilityIdentifier_ = std::move(identifier);
-}
-
 View* View::findAccessibilityIdentifier(std::string_view identifier) {
-    if (accessibilityIdentifier_ == identifier) {
+    if (accessibilityIdentifier() == identifier) {
         return this;
     }
     for (const auto& subview : subviews_) {
@@ -197,7 +306,7 @@ View* View::findAccessibilityIdentifier(std::string_view identifier) {
 
 std::vector<View*> View::findAccessibilityRole(AccessibilityRole role) {
     std::vector<View*> found;
-    if (accessibilityRole_ == role) {
+    if (accessibilityRole() == role) {
         found.push_back(this);
     }
     for (const auto& subview : subviews_) {
@@ -205,6 +314,20 @@ std::vector<View*> View::findAccessibilityRole(AccessibilityRole role) {
         found.insert(found.end(), below.begin(), below.end());
     }
     return found;
+}
+
+base::Rect View::accessibilityFrame() const {
+    return convertRectToScreen(bounds());
+}
+
+std::vector<AccessibilityElement*> View::accessibilityChildren() const {
+    std::vector<AccessibilityElement*> children;
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+        if (!(*it)->hidden_) {
+            children.push_back(it->get());
+        }
+    }
+    return children;
 }
 
 void View::willLeaveWindow() {

@@ -94,6 +94,24 @@ std::optional<Screen> Window::screen() const {
     return best;
 }
 
+double Window::backingScaleFactor() const {
+    if (const auto shown = screen()) {
+        return shown->backingScaleFactor;
+    }
+    if (const auto main = windowServer_.mainScreen()) {
+        return main->backingScaleFactor;
+    }
+    return 1;
+}
+
+base::Rect Window::convertRectToScreen(base::Rect rect) const {
+    return rect.standardized().offsetBy(frame_.minX(), frame_.minY());
+}
+
+base::Point Window::convertPointFromScreen(base::Point point) const {
+    return base::Point{point.x - frame_.minX(), point.y - frame_.minY()};
+}
+
 void Window::setLevel(Level level) {
     level_ = level;
     host_->setLevel(static_cast<int>(level));
@@ -125,8 +143,15 @@ void Window::orderFront() {
 
 void Window::makeKeyAndOrderFront() {
     visible_ = true;
-    key_ = true;
-    host_->orderFront(true);
+    key_ = canBecomeKeyWindow();
+    host_->orderFront(key_);
+}
+
+void Window::makeKeyWindow() {
+    if (visible_ && canBecomeKeyWindow()) {
+        key_ = true;
+        host_->orderFront(true);
+    }
 }
 
 void Window::orderOut() {
@@ -155,29 +180,55 @@ View* Window::firstResponder() const {
 }
 
 bool Window::makeFirstResponder(View* view) {
-    if (view == nullptr) {
-        firstResponder_.reset();
+    std::shared_ptr<View> current = firstResponder_.lock();
+    if (current.get() == view) {
         return true;
     }
-    if (!isInside(view, *contentView_) || !view->acceptsFirstResponder()) {
+    if (view != nullptr && (!isInside(view, *contentView_) || !view->acceptsFirstResponder())) {
         return false;
     }
-    firstResponder_ = view->weak_from_this();
-    return !firstResponder_.expired();
+    std::shared_ptr<View> next = view != nullptr ? view->weak_from_this().lock() : nullptr;
+    if (view != nullptr && !next) {
+        return false;
+    }
+    if (current && !current->resignFirstResponder()) {
+        return false;
+    }
+    firstResponder_.reset();
+    if (next && !next->becomeFirstResponder()) {
+        return false;
+    }
+    firstResponder_ = next;
+    return true;
 }
 
 void Window::sendEvent(const KeyEvent& event) {
-    if (event.type != KeyEvent::Type::keyDown) {
+    if (event.type == KeyEvent::Type::keyUp) {
         return;
     }
     // Hold the chain alive: a handler may close the window or rearrange its views.
     std::shared_ptr<View> responder = firstResponder_.lock();
+    if (event.type == KeyEvent::Type::flagsChanged) {
+        for (View* view = responder.get(); view != nullptr; view = view->superview()) {
+            if (view->flagsChanged(event)) {
+                return;
+            }
+        }
+        return;
+    }
     for (View* view = responder.get(); view != nullptr; view = view->superview()) {
         if (view->keyDown(event)) {
             return;
         }
     }
     keyDown(event);
+}
+
+void Window::sendEvent(const ScrollEvent& event) {
+    View* hit = contentView_->hitTest(event.locationInWindow);
+    if (std::shared_ptr<View> target = hit != nullptr ? hit->weak_from_this().lock() : nullptr) {
+        target->scrollWheel(event);
+    }
 }
 
 void Window::sendEvent(const MouseEvent& event) {
@@ -205,6 +256,30 @@ void Window::sendEvent(const MouseEvent& event) {
             target->mouseUp(event);
         }
         return;
+    case MouseEvent::Type::rightMouseDown: {
+        View* hit = contentView_->hitTest(event.locationInWindow);
+        if (auto target = hit != nullptr ? hit->weak_from_this().lock() : nullptr) {
+            target->rightMouseDown(event);
+        }
+        return;
+    }
+    case MouseEvent::Type::rightMouseUp:
+        return;
+    }
+}
+
+AccessibilityElement* Window::accessibilityElement(std::string_view identifier) const {
+    return contentView_->findAccessibilityElement(identifier);
+}
+
+void Window::setAccessibilityObserver(AccessibilityObserver observer) {
+    accessibilityObserver_ = std::move(observer);
+}
+
+void Window::accessibilityNotificationPosted(const AccessibilityElement& element,
+                                             AccessibilityNotification notification) {
+    if (accessibilityObserver_) {
+        accessibilityObserver_(element, notification);
     }
 }
 

@@ -1,18 +1,25 @@
 #pragma once
 
 #include "base/Geometry.h"
+#include "platform/ui/AccessibilityNotification.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/ColorSpace.h"
 #include "platform/ui/KeyEvent.h"
 #include "platform/ui/MouseEvent.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollEvent.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora::ui {
 
+class AccessibilityElement;
 class View;
 class WindowHost;
 class WindowServer;
@@ -23,7 +30,13 @@ class WindowServer;
 // draws any title bar outside it. Windows have identity and are never copied. Main thread.
 class Window {
 public:
-    enum class Level : int { normal = 0, floating = 3, status = 25 };
+    enum class Level : int {
+        normal = 0,
+        floating = 3,
+        mainMenu = 24,
+        status = 25,
+        popUpMenu = 101
+    };
 
     // The parts of the window's chrome.
     enum class Style : unsigned {
@@ -61,6 +74,16 @@ public:
     void center();
     // The display that holds most of the window, or nothing.
     std::optional<Screen> screen() const;
+    // Pixels per point of the window's display, else of the main screen, else 1.
+    double backingScaleFactor() const;
+    // The colour space the window's pixels are meant in (sRGB unless set).
+    std::optional<ColorSpace> colorSpace() const { return colorSpace_; }
+    void setColorSpace(std::optional<ColorSpace> space) { colorSpace_ = space; }
+    // Converts between the window's coordinates (bottom left, y up) and global screen space.
+    base::Rect convertRectToScreen(base::Rect rect) const;
+    base::Point convertPointFromScreen(base::Point point) const;
+    // Whether the window is on the active workspace; this platform has one, so always.
+    bool isOnActiveSpace() const { return true; }
 
     Level level() const { return level_; }
     void setLevel(Level level);
@@ -83,10 +106,17 @@ public:
     const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
     void setAccessibilityIdentifier(std::string identifier);
 
+    // Whether the window may take the keyboard and become the main window (overridden by
+    // windows that never should, like a cover panel).
+    virtual bool canBecomeKeyWindow() const { return true; }
+    virtual bool canBecomeMainWindow() const { return !panel_; }
+
     // Shows the window in front of the others of its level.
     void orderFront();
-    // Shows the window in front and gives it the keyboard.
+    // Shows the window in front and gives it the keyboard (when it can take it).
     void makeKeyAndOrderFront();
+    // Gives a shown window the keyboard (when it can take it).
+    void makeKeyWindow();
     // Hides the window.
     void orderOut();
     // Closes the window; it can be shown again.
@@ -97,14 +127,17 @@ public:
     // The view that receives keys first, or nullptr.
     View* firstResponder() const;
     // Gives the keyboard focus to `view` (a view of this window that accepts it, or nullptr for
-    // none); returns whether the focus is now there.
+    // none), when the current one resigns and the new one agrees; returns whether the focus is
+    // now there.
     bool makeFirstResponder(View* view);
 
-    // Dispatches an event from the platform: a key to the focused view and up through its
-    // superviews, then to the window; a press to the view under the pointer, and the drags and
-    // the release after it to the same view.
+    // Dispatches an event from the platform: a key or a change of modifiers to the focused view
+    // and up through its superviews, then to the window; a press to the view under the pointer,
+    // and the drags and the release after it to the same view; a secondary press and a scroll
+    // to the view under the pointer.
     void sendEvent(const KeyEvent& event);
     void sendEvent(const MouseEvent& event);
+    void sendEvent(const ScrollEvent& event);
     // The last stop of a key nobody took: offers it to the controls as a shortcut, and turns an
     // unclaimed Escape into cancelOperation().
     virtual void keyDown(const KeyEvent& event);
@@ -114,6 +147,17 @@ public:
     // For the host: the platform hid the window or took its keyboard away.
     void hostDidOrderOut();
     void hostDidResignKey();
+
+    // The first exposed accessibility element with `identifier` among the window's views and
+    // the elements they stand up, or nullptr.
+    AccessibilityElement* accessibilityElement(std::string_view identifier) const;
+    // Called with every accessibility notification an element of the window posts.
+    using AccessibilityObserver =
+        std::function<void(const AccessibilityElement&, AccessibilityNotification)>;
+    void setAccessibilityObserver(AccessibilityObserver observer);
+    // Passes a posted notification to the observer.
+    void accessibilityNotificationPosted(const AccessibilityElement& element,
+                                         AccessibilityNotification notification);
 
     // The window server the window lives on.
     WindowServer& windowServer() const { return windowServer_; }
@@ -141,6 +185,8 @@ private:
     std::uint64_t collectionBehavior_ = 0;
     bool hidesOnDeactivate_ = false;
     std::string accessibilityIdentifier_;
+    std::optional<ColorSpace> colorSpace_ = ColorSpace::sRGB;
+    AccessibilityObserver accessibilityObserver_;
     bool visible_ = false;
     bool key_ = false;
     std::shared_ptr<View> contentView_; // owned

@@ -9,6 +9,7 @@
 
 namespace velmora::ui {
 
+class ImageRendering;
 class TextMeasuring;
 class Window;
 class WindowHost;
@@ -27,6 +28,11 @@ public:
     virtual base::Point mouseLocation() const = 0;
     // Measures text as the windows draw it.
     virtual const TextMeasuring& textMeasurer() const = 0;
+    // Draws layer trees into images as the windows draw them.
+    virtual const ImageRendering& imageRenderer() const = 0;
+    // The height of the system's status bar at the top of the primary display (0 when the
+    // platform has none; a desktop panel shows in the screens' visible frames instead).
+    virtual double statusBarThickness() const { return 0; }
     // Makes the native surface of `window`; called once, by the window's constructor.
     virtual std::unique_ptr<WindowHost> makeWindowHost(Window& window) = 0;
     // Brings the application to the front, so that its key window takes the keyboard.

@@ -54,7 +54,7 @@ TEST(QtEventTranslatorTest, ModifiersMapControlToCommandAndSuperToControl) {
     EXPECT_FALSE(QtEventTranslator::modifiers(Qt::ShiftModifier).hasCommandLikeModifier());
 }
 
-TEST(QtEventTranslatorTest, OnlyThePrimaryButtonCountsAndWindowYIsFlipped) {
+TEST(QtEventTranslatorTest, OnlyThePrimaryButtonDragsAndWindowYIsFlipped) {
     const QPointF at(30, 20);
     const QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
                             Qt::NoModifier);
@@ -64,9 +64,17 @@ TEST(QtEventTranslatorTest, OnlyThePrimaryButtonCountsAndWindowYIsFlipped) {
     EXPECT_EQ(down->locationInWindow, (base::Point{30, 80}));
     EXPECT_EQ(down->timestamp, 7);
 
+    // The secondary button presses (for context menus) but never drags; others do nothing.
     const QMouseEvent right(QEvent::MouseButtonPress, at, at, Qt::RightButton, Qt::RightButton,
                             Qt::NoModifier);
-    EXPECT_FALSE(QtEventTranslator::mouseEvent(right, 0, 100).has_value());
+    EXPECT_EQ(QtEventTranslator::mouseEvent(right, 0, 100)->type,
+              ui::MouseEvent::Type::rightMouseDown);
+    const QMouseEvent rightDrag(QEvent::MouseMove, at, at, Qt::NoButton, Qt::RightButton,
+                                Qt::NoModifier);
+    EXPECT_FALSE(QtEventTranslator::mouseEvent(rightDrag, 0, 100).has_value());
+    const QMouseEvent middle(QEvent::MouseButtonPress, at, at, Qt::MiddleButton, Qt::MiddleButton,
+                             Qt::NoModifier);
+    EXPECT_FALSE(QtEventTranslator::mouseEvent(middle, 0, 100).has_value());
     const QMouseEvent hover(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     EXPECT_FALSE(QtEventTranslator::mouseEvent(hover, 0, 100).has_value());
     const QMouseEvent drag(QEvent::MouseMove, at, at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageRendering.h"
 #include "platform/ui/TextMeasuring.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowHost.h"
@@ -45,6 +47,40 @@ public:
     }
 };
 
+// Renders nothing: every image is transparent, of the size asked for; colour matching retags
+// and scaling resizes. Counts what it was asked.
+class FakeImageRenderer final : public ImageRendering {
+public:
+    std::shared_ptr<const Image> render(const Layer&, int width, int height, double,
+                                        ColorSpace space) const override {
+        ++renders;
+        return blank(width, height, space);
+    }
+    std::shared_ptr<const Image> colorMatched(const std::shared_ptr<const Image>& image,
+                                              ColorSpace space) const override {
+        if (!image || image->colorSpace() == space) {
+            return image;
+        }
+        return blank(image->width(), image->height(), space);
+    }
+    std::shared_ptr<const Image> scaled(const std::shared_ptr<const Image>& image, int width,
+                                        int height) const override {
+        return image ? blank(width, height, image->colorSpace()) : nullptr;
+    }
+
+    mutable int renders = 0;
+
+private:
+    static std::shared_ptr<const Image> blank(int width, int height, ColorSpace space) {
+        if (width <= 0 || height <= 0) {
+            return nullptr;
+        }
+        return Image::make(width, height, space,
+                           std::vector<std::uint32_t>(static_cast<std::size_t>(width) *
+                                                      static_cast<std::size_t>(height)));
+    }
+};
+
 // Records what a window asked of its surface.
 class FakeWindowHost final : public WindowHost {
 public:
@@ -85,6 +121,7 @@ public:
     }
     base::Point mouseLocation() const override { return mouse; }
     const TextMeasuring& textMeasurer() const override { return measurer; }
+    const ImageRendering& imageRenderer() const override { return renderer; }
     std::unique_ptr<WindowHost> makeWindowHost(Window&) override {
         auto host = std::make_unique<FakeWindowHost>();
         hosts.push_back(host.get());
@@ -99,6 +136,7 @@ public:
     std::vector<Screen> screenList;
     base::Point mouse;
     FakeTextMeasurer measurer;
+    FakeImageRenderer renderer;
     std::vector<FakeWindowHost*> hosts; // owned by their windows
     int activations = 0;
 };
