@@ -28,9 +28,6 @@ public:
     void setByValue(std::optional<AnimationValue> value) { by_ = std::move(value); }
 
 protected:
-    BasicAnimation(const BasicAnimation&) = default;
-    BasicAnimation& operator=(const BasicAnimation&) = default;
-
     // The fraction of the way from the first to the second end point at `iterationTime`.
     virtual double progress(double iterationTime) const;
 

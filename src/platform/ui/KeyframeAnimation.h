@@ -31,10 +31,6 @@ public:
         timingFunctions_ = std::move(functions);
     }
 
-protected:
-    KeyframeAnimation(const KeyframeAnimation&) = default;
-    KeyframeAnimation& operator=(const KeyframeAnimation&) = default;
-
 private:
     double keyTime(std::size_t index) const;
 

@@ -37,9 +37,6 @@ public:
     double springFraction(double seconds) const;
 
 protected:
-    SpringAnimation(const SpringAnimation&) = default;
-    SpringAnimation& operator=(const SpringAnimation&) = default;
-
     double progress(double iterationTime) const override;
 
 private:

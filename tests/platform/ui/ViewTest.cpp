@@ -72,6 +72,53 @@ TEST(ViewTest, HitTestingFindsTheFrontmostVisibleViewAndHonoursEdges) {
     EXPECT_TRUE(front->layer().isHidden());
 }
 
+TEST(ViewTest, APassThroughContainerLetsClicksOnItsEmptyAreasFallThrough) {
+    // A full-size container of tiles in front of the grid that does all hit testing itself.
+    auto grid = std::make_shared<View>(Rect::make(0, 0, 300, 200), true);
+    auto strip = std::make_shared<View>(Rect::make(0, 0, 300, 200), true);
+    strip->setPassesHitsThrough(true);
+    auto nested = std::make_shared<View>(Rect::make(100, 0, 200, 200), true);
+    nested->setPassesHitsThrough(true);
+    auto tile = std::make_shared<View>(Rect::make(20, 30, 40, 40), true);
+    nested->addSubview(tile);
+    strip->addSubview(nested);
+    grid->addSubview(strip);
+
+    // A root view hit-tests points of the window's space (y up); name them top-down here.
+    auto at = [&](double x, double y) { return grid->hitTest(Point{x, 200 - y}); };
+    EXPECT_EQ(at(10, 10), grid.get());   // the strip's own area
+    EXPECT_EQ(at(150, 100), grid.get()); // the nested container's too
+    EXPECT_EQ(at(125, 35), tile.get());  // its subviews still take clicks
+    EXPECT_EQ(strip->hitTest(Point{10, 10}), nullptr);
+    EXPECT_EQ(strip->hitTest(Point{125, 35}), tile.get());
+}
+
+TEST(ViewTest, SubviewsFollowTheSuperviewsSizeByTheirMasksAndInsertInOrder) {
+    auto panel = std::make_shared<View>(Rect::make(0, 0, 200, 100), true);
+    auto viewport = std::make_shared<View>(Rect::make(0, 0, 200, 100), true);
+    viewport->setAutoresizingMask(View::widthSizable | View::heightSizable);
+    auto pinned = std::make_shared<View>(Rect::make(10, 10, 20, 20), true);
+    auto centred = std::make_shared<View>(Rect::make(90, 40, 20, 20), true);
+    centred->setAutoresizingMask(View::flexibleMinXMargin | View::flexibleMaxXMargin);
+    panel->addSubview(viewport);
+    panel->addSubview(pinned);
+    panel->addSubview(centred);
+    panel->setFrameSize(base::Size{300, 160});
+    EXPECT_EQ(viewport->frame(), Rect::make(0, 0, 300, 160));
+    EXPECT_EQ(pinned->frame(), Rect::make(10, 10, 20, 20));
+    EXPECT_EQ(centred->frame(), Rect::make(140, 40, 20, 20));
+
+    // A view placed just above another sits between it and the next, layers too.
+    auto overlay = std::make_shared<View>(Rect::make(0, 0, 5, 5), true);
+    panel->addSubview(overlay, View::Order::above, viewport.get());
+    ASSERT_EQ(panel->subviews().size(), 4u);
+    EXPECT_EQ(panel->subviews()[1], overlay);
+    const auto& layers = panel->layer().sublayers();
+    EXPECT_EQ(layers[0].get(), &viewport->layer());
+    EXPECT_EQ(layers[1].get(), &overlay->layer());
+    EXPECT_EQ(layers[2].get(), &pinned->layer());
+}
+
 TEST(ViewTest, AccessibilityQueriesSearchTheSubtree) {
     auto root = std::make_shared<View>();
     auto group = std::make_shared<View>();

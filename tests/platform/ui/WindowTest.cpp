@@ -38,6 +38,54 @@ private:
     bool handlesKeys_ = false;
 };
 
+// A view that may refuse to give the focus up, and notes scrolls and secondary presses.
+class StubbornView : public View {
+public:
+    using View::View;
+    bool acceptsFirstResponder() const override { return true; }
+    bool resignFirstResponder() override { return mayResign; }
+    void scrollWheel(const ScrollEvent& event) override { scrolls.push_back(event); }
+    void rightMouseDown(const MouseEvent&) override { ++rightPresses; }
+    bool flagsChanged(const KeyEvent& event) override {
+        lastModifiers = event.modifiers;
+        return true;
+    }
+    bool mayResign = true;
+    std::vector<ScrollEvent> scrolls;
+    int rightPresses = 0;
+    ModifierFlags lastModifiers;
+};
+
+// An element a view stands up for a part of itself, like a badge.
+class BadgeElement final : public AccessibilityElement {
+public:
+    explicit BadgeElement(View& owner) : owner_(owner) {
+        setAccessibilityElement(true);
+        setAccessibilityRole(AccessibilityRole::button);
+        setAccessibilityIdentifier("palisor.delete.app");
+    }
+    base::Rect accessibilityFrame() const override {
+        return owner_.convertRectToScreen(Rect::make(0, 0, 10, 10));
+    }
+    bool accessibilityPerformPress() override { return ++presses > 0; }
+    Window* accessibilityWindow() const override { return owner_.window(); }
+    int presses = 0;
+
+private:
+    View& owner_;
+};
+
+class TileView final : public View {
+public:
+    using View::View;
+    std::vector<AccessibilityElement*> accessibilityChildren() const override {
+        return showsBadge ? std::vector<AccessibilityElement*>{badge.get()}
+                          : std::vector<AccessibilityElement*>{};
+    }
+    bool showsBadge = false;
+    std::unique_ptr<BadgeElement> badge = std::make_unique<BadgeElement>(*this);
+};
+
 class CancellingWindow : public Window {
 public:
     using Window::Window;
@@ -97,6 +145,77 @@ TEST_F(WindowTest, KeysClimbTheResponderChainThenReachKeyEquivalentsAndCancel) {
     inner->removeFromSuperview();
     EXPECT_EQ(window.firstResponder(), nullptr);
     EXPECT_FALSE(window.makeFirstResponder(inner.get()));
+}
+
+TEST_F(WindowTest, FocusMovesOnlyWhenTheHolderResignsAndModifiersFollowIt) {
+    Window window(server, Rect::make(0, 0, 200, 100), 0);
+    auto first = std::make_shared<StubbornView>(Rect::make(0, 0, 100, 100));
+    auto second = std::make_shared<StubbornView>(Rect::make(100, 0, 100, 100));
+    window.contentView()->addSubview(first);
+    window.contentView()->addSubview(second);
+    ASSERT_TRUE(window.makeFirstResponder(first.get()));
+    first->mayResign = false;
+    EXPECT_FALSE(window.makeFirstResponder(second.get()));
+    EXPECT_EQ(window.firstResponder(), first.get());
+    first->mayResign = true;
+    EXPECT_TRUE(window.makeFirstResponder(second.get()));
+
+    KeyEvent flags;
+    flags.type = KeyEvent::Type::flagsChanged;
+    flags.modifiers.option = true;
+    window.sendEvent(flags);
+    EXPECT_TRUE(second->lastModifiers.option);
+    EXPECT_FALSE(first->lastModifiers.option);
+}
+
+TEST_F(WindowTest, ScrollsAndSecondaryPressesGoToTheViewUnderThePointerAndClimb) {
+    Window window(server, Rect::make(0, 0, 200, 100), 0);
+    auto target = std::make_shared<StubbornView>(Rect::make(0, 0, 200, 100));
+    auto inner = std::make_shared<View>(Rect::make(10, 10, 50, 50)); // passes scrolls up
+    target->addSubview(inner);
+    window.contentView()->addSubview(target);
+    ScrollEvent scroll;
+    scroll.locationInWindow = Point{20, 20};
+    scroll.phase = ScrollEvent::Phase::began;
+    scroll.scrollingDeltaX = -12.5;
+    scroll.hasPreciseScrollingDeltas = true;
+    window.sendEvent(scroll);
+    ASSERT_EQ(target->scrolls.size(), 1u);
+    EXPECT_EQ(target->scrolls[0], scroll);
+    window.sendEvent(mouse(MouseEvent::Type::rightMouseDown, Point{30, 30}));
+    EXPECT_EQ(target->rightPresses, 1);
+}
+
+TEST_F(WindowTest, AccessibilityElementsAreFoundByIdentifierAcrossTheWindow) {
+    Window window(server, Rect::make(100, 200, 300, 200), 0);
+    auto tile = std::make_shared<TileView>(Rect::make(20, 30, 80, 80), true);
+    tile->setAccessibilityElement(true);
+    tile->setAccessibilityIdentifier("palisor.item.app");
+    auto group = std::make_shared<View>(Rect::make(0, 0, 300, 200));
+    group->addSubview(tile);
+    window.contentView()->addSubview(group);
+    std::vector<AccessibilityNotification> notes;
+    window.setAccessibilityObserver(
+        [&](const AccessibilityElement&, AccessibilityNotification n) { notes.push_back(n); });
+
+    AccessibilityElement* found = window.accessibilityElement("palisor.item.app");
+    ASSERT_EQ(found, tile.get());
+    EXPECT_EQ(found->accessibilityFrame(), Rect::make(120, 230, 80, 80));
+    EXPECT_EQ(window.accessibilityElement("palisor.delete.app"), nullptr);
+    tile->showsBadge = true;
+    tile->postAccessibilityNotification(AccessibilityNotification::layoutChanged);
+    AccessibilityElement* badge = window.accessibilityElement("palisor.delete.app");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->accessibilityPerformPress());
+    EXPECT_EQ(tile->badge->presses, 1);
+    EXPECT_EQ(notes,
+              std::vector<AccessibilityNotification>{AccessibilityNotification::layoutChanged});
+
+    // Elements that are not exposed, or sit in hidden views, are not found.
+    tile->setAccessibilityElement(false);
+    EXPECT_EQ(window.accessibilityElement("palisor.item.app"), nullptr);
+    group->setHidden(true);
+    EXPECT_EQ(window.accessibilityElement("palisor.delete.app"), nullptr);
 }
 
 TEST_F(WindowTest, ThePressedViewGetsTheDragsAndTheRelease) {
