@@ -253,20 +253,7 @@ void LayerCompositor::paintBody(QPainter& painter, const ui::Layer& layer,
     painter.setOpacity(opacity);
 
     const double radius = clampedRadius(box, state.cornerRadius);
-    if (state.backgroundColor && state.backgroundColor->alpha > 0) {
-        if (radius > 0) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(toQColor(*state.backgroundColor));
-            painter.drawRoundedRect(box, radius, radius);
-        } else {
-            painter.fillRect(box, toQColor(*state.backgroundColor));
-        }
-    }
-    if (layer.contents()) {
-        paintContentsImage(painter, layer, cacheOf(layer), box, world);
-    }
-    paintOwnDrawing(painter, layer, box);
-
+    // The clips hold for the layer's own drawing too: rounded corners cut its contents.
     if (layer.masksToBounds()) {
         if (radius > 0) {
             QPainterPath shape;
@@ -289,6 +276,20 @@ void LayerCompositor::paintBody(QPainter& painter, const ui::Layer& layer,
                                                                                 : Qt::WindingFill);
         painter.setClipPath(clip, Qt::IntersectClip);
     }
+
+    if (state.backgroundColor && state.backgroundColor->alpha > 0) {
+        if (radius > 0) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(toQColor(*state.backgroundColor));
+            painter.drawRoundedRect(box, radius, radius);
+        } else {
+            painter.fillRect(box, toQColor(*state.backgroundColor));
+        }
+    }
+    if (layer.contents()) {
+        paintContentsImage(painter, layer, cacheOf(layer), box, world);
+    }
+    paintOwnDrawing(painter, layer, box);
 
     const auto& sublayers = layer.sublayers();
     const bool ordered = std::all_of(sublayers.begin(), sublayers.end(),
