@@ -61,7 +61,7 @@ private:
     std::optional<std::string> display_ = std::nullopt;
     std::filesystem::path procRoot_ = "/proc";
     SystemLog systemLog_;
-    std::unique_ptr<Connection> connection_ = nullptr; // the main thread's; none when unreachable
+    std::unique_ptr<Connection> connection_{}; // the main thread's; none when unreachable
     std::vector<std::shared_ptr<Watcher>> watchers_ = {}; // owned; cancel closures hold them weakly
 };
 
