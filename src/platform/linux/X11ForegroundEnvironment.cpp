@@ -279,14 +279,14 @@ private:
             });
     }
 
-    std::unique_ptr<Connection> connection_;     // the watcher thread's own
+    std::unique_ptr<Connection> connection_{};   // the watcher thread's own
     base::Executor& mainExecutor_;               // not owned; outlives the watcher
     std::shared_ptr<ActivationHandler> handler_; // shared with deliveries in flight
     std::filesystem::path procRoot_ = "/proc";
     std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
     int wakeFd_ = -1;
     xcb_window_t lastWindow_ = XCB_WINDOW_NONE; // watcher thread only
-    std::thread thread_;
+    std::thread thread_{};
 };
 
 X11ForegroundEnvironment::X11ForegroundEnvironment(std::int32_t ownPID,

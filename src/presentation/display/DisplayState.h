@@ -36,6 +36,7 @@ public:
 
     // The hidden state.
     DisplayState() = default;
+    // The state of that case, with its payload.
     DisplayState(Hidden hidden) : value_(hidden) {}
     DisplayState(Tracking tracking) : value_(tracking) {}
     DisplayState(Settling settling) : value_(settling) {}

@@ -21,7 +21,8 @@ public:
     struct Application {
         std::int32_t processIdentifier = 0;
         // Asked each time it matters: the application may quit, and its identifier be reused,
-        // while it is remembered. Bound to the process first seen, never to the bare number.
+        // while it is remembered. Bound to the process first seen, never to the bare number;
+        // an application of no known process counts as terminated.
         std::function<bool()> isTerminated = [] { return true; };
     };
 

@@ -11,6 +11,7 @@ public:
     // An environment for the process `ownPID`.
     explicit InertForegroundEnvironment(std::int32_t ownPID);
 
+    // The identifier given at construction.
     std::int32_t ownPID() const override { return ownPID_; }
     // Always none.
     std::optional<ForegroundContext::Application> frontmost() override;
