@@ -64,6 +64,10 @@ struct SlotCase {
     std::int64_t slot;
 };
 
+void PrintTo(const SlotCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SlotTable : public ::testing::TestWithParam<SlotCase> {};
 
 TEST_P(SlotTable, HitsCellsByTheirWholeStep) {
@@ -112,6 +116,10 @@ struct HoverCase {
     Context context;
     Hover hover;
 };
+
+void PrintTo(const HoverCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HoverTable : public ::testing::TestWithParam<HoverCase> {};
 

@@ -30,6 +30,10 @@ struct GridCase {
     Rect search;
 };
 
+void PrintTo(const GridCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class GridLayoutTable : public ::testing::TestWithParam<GridCase> {};
 
 TEST_P(GridLayoutTable, ComputesTheGridFromTheProfile) {
@@ -129,6 +133,10 @@ struct FolderCase {
     double rowStep;
     double pageDotY;
 };
+
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FolderGeometryTable : public ::testing::TestWithParam<FolderCase> {};
 

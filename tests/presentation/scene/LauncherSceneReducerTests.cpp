@@ -107,6 +107,10 @@ struct PageCountCase {
     std::int64_t lastPage;
 };
 
+void PrintTo(const PageCountCase& c, std::ostream* os) {
+    *os << c.results << " results";
+}
+
 class SearchPageCountTable : public ::testing::TestWithParam<PageCountCase> {};
 
 TEST_P(SearchPageCountTable, ResultPagesHoldAPageCapacityEach) {
@@ -189,6 +193,10 @@ struct KeyCase {
     Effect effect;
     LauncherSceneReducer after;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 LauncherSceneReducer editing(LauncherSceneReducer scene) {
     scene.isEditing = true;

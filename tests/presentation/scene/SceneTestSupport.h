@@ -98,4 +98,24 @@ inline ::testing::AssertionResult near(base::Rect actual, base::Rect expected) {
            << ::testing::PrintToString(actual) << " is not " << ::testing::PrintToString(expected);
 }
 
+// The same case, with offsets equal to a billionth of a point: resistance multiplies by 0.3.
+inline ::testing::AssertionResult near(const presentation::PageSwipeTracker::Output& actual,
+                                       const presentation::PageSwipeTracker::Output& expected) {
+    using O = presentation::PageSwipeTracker::Output;
+    const auto* movedA = std::get_if<O::Moved>(&actual.value());
+    const auto* movedE = std::get_if<O::Moved>(&expected.value());
+    const auto* turnA = std::get_if<O::Turn>(&actual.value());
+    const auto* turnE = std::get_if<O::Turn>(&expected.value());
+    const bool same =
+        (movedA && movedE && std::abs(movedA->offset - movedE->offset) <= tolerance) ||
+        (turnA && turnE && turnA->by == turnE->by &&
+         std::abs(turnA->fromOffset - turnE->fromOffset) <= tolerance) ||
+        (!movedA && !turnA && actual == expected);
+    if (same) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << ::testing::PrintToString(actual) << " is not " << ::testing::PrintToString(expected);
+}
+
 } // namespace velmora::scenetest
