@@ -15,8 +15,8 @@ class SqliteConnection {
 public:
     // Virtual machine instructions between two budget checks.
     static constexpr int kInstructionsPerCheck = 1000;
-    // Budget checks a connection may use over its life: about 10^7 instructions, a hundred times
-    // what the largest arrangement needs.
+    // Budget checks a connection may use over its life: about 10^7 instructions, ample for an
+    // arrangement of thousands of items.
     static constexpr std::int64_t kDefaultCheckBudget = 10'000;
     // The longest text or blob a statement may produce, in bytes.
     static constexpr int kMaxLength = 1 << 20;
