@@ -53,9 +53,11 @@ public:
     // caller's executor.
     base::Task<LegacyLayoutProbe> probe(core::CatalogSnapshot catalog) const override;
 
+    // The folder holding "db" and its companions; none when there is nothing to read.
     const std::optional<std::filesystem::path>& databaseDirectory() const {
         return databaseDirectory_;
     }
+    // The folder in which each read makes its private copy.
     const std::filesystem::path& temporaryRoot() const { return temporaryRoot_; }
 
 private:

@@ -18,6 +18,7 @@ public:
     // SQL text that must be a constant: nothing read at run time can be pasted into it.
     class Sql {
     public:
+        // Accepts only a text known at compile time, such as a string literal.
         consteval Sql(const char* text) : text_(text) {}
         // The statement's text.
         const char* text() const { return text_; }
