@@ -1,11 +1,13 @@
 // The catalog over 1,000 generated bundles: a full refresh beside reading the same Info.plist
 // files raw (the floor: open, read, close, nothing else), a refresh after one bundle changed,
 // a refresh with nothing changed, and search queries over the 1,000 names.
+#include "base/Clock.h"
 #include "base/LiveFileSystem.h"
 #include "base/ManualExecutor.h"
 #include "base/Task.h"
 #include "base/TemporaryDirectory.h"
 #include "catalog/AppDistributionService.h"
+#include "catalog/BundleCache.h"
 #include "catalog/CatalogService.h"
 #include "catalog/InfoDictionary.h"
 #include "catalog/SearchIndex.h"
@@ -26,6 +28,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -114,6 +117,9 @@ public:
             }
             plists_.push_back(bundle / "Contents/Info.plist");
         }
+        // An installed catalog, not one being installed: files this young are not yet trusted
+        // to be unchanged, so every refresh would read them.
+        std::this_thread::sleep_for(velmora::catalog::BundleCache::kSettleTime);
     }
 
     fs::path root() const { return folder_.path() / "Applications"; }
@@ -169,11 +175,13 @@ BENCHMARK(BM_ReadAndParseInfoPlists)->Unit(benchmark::kMillisecond);
 // A first refresh: walk, read, localise, check the games, build every record.
 void BM_FullRefresh(benchmark::State& state) {
     velmora::base::LiveFileSystem files;
+    velmora::base::LiveWallClock clock;
     ManualExecutor executor;
     AppDistributionService distribution(executor, files);
     std::size_t apps = 0;
     for (auto _ : state) {
-        CatalogService service(executor, {catalog().root()}, distribution, files, {"de", "en"});
+        CatalogService service(executor, {catalog().root()}, distribution, files, clock,
+                               {"de", "en"});
         apps = runToCompletion(executor, service.refresh()).apps.size();
     }
     if (apps != kBundles) {
@@ -186,9 +194,10 @@ BENCHMARK(BM_FullRefresh)->Unit(benchmark::kMillisecond);
 // A refresh with nothing changed: the same scan, and the comparison that keeps the generation.
 void BM_RefreshUnchanged(benchmark::State& state) {
     velmora::base::LiveFileSystem files;
+    velmora::base::LiveWallClock clock;
     ManualExecutor executor;
     AppDistributionService distribution(executor, files);
-    CatalogService service(executor, {catalog().root()}, distribution, files, {"en"});
+    CatalogService service(executor, {catalog().root()}, distribution, files, clock, {"en"});
     const auto first = runToCompletion(executor, service.refresh()).generation;
     std::uint64_t generation = 0;
     for (auto _ : state) {
@@ -203,9 +212,10 @@ BENCHMARK(BM_RefreshUnchanged)->Unit(benchmark::kMillisecond);
 // A refresh after one bundle's name changed: a new snapshot each time.
 void BM_RefreshAfterOneBundleChanged(benchmark::State& state) {
     velmora::base::LiveFileSystem files;
+    velmora::base::LiveWallClock clock;
     ManualExecutor executor;
     AppDistributionService distribution(executor, files);
-    CatalogService service(executor, {catalog().root()}, distribution, files, {"en"});
+    CatalogService service(executor, {catalog().root()}, distribution, files, clock, {"en"});
     auto generation = runToCompletion(executor, service.refresh()).generation;
     const fs::path changed = catalog().plists()[kBundles / 2];
     static int round = 0; // the bundle keeps its last name between runs of this function
@@ -228,9 +238,10 @@ BENCHMARK(BM_RefreshAfterOneBundleChanged)->Unit(benchmark::kMillisecond);
 // Queries of one to eight characters over the 1,000 names; the median and the worst query.
 void BM_SearchQuery(benchmark::State& state) {
     velmora::base::LiveFileSystem files;
+    velmora::base::LiveWallClock clock;
     ManualExecutor executor;
     AppDistributionService distribution(executor, files);
-    CatalogService service(executor, {catalog().root()}, distribution, files, {"en"});
+    CatalogService service(executor, {catalog().root()}, distribution, files, clock, {"en"});
     const velmora::catalog::SearchIndex index(runToCompletion(executor, service.refresh()));
     const std::vector<std::string> queries{"k",   "zen",   "Studio", "ta",        "Lomi Cor",
                                            "dra", "é",     "xyz",    "  galhu ",  "FENJOR",

@@ -42,6 +42,15 @@ void appendClock(std::string& text, const TimeZone::CivilTime& civil) {
     appendPadded(text, civil.second, 2);
 }
 
+// "2026-12-25T20:05:09"
+std::string dateAndClock(const TimeZone::CivilTime& civil) {
+    std::string text;
+    appendDate(text, civil.date);
+    text.push_back('T');
+    appendClock(text, civil);
+    return text;
+}
+
 // "Z", "+01:00", "-05:30"; seconds only for the odd historical offset that has them.
 void appendOffset(std::string& text, int offsetSeconds) {
     if (offsetSeconds == 0) {
@@ -88,10 +97,7 @@ int digitsAt(std::string_view text, std::size_t offset, std::size_t length) {
 
 std::string logLineTime(WallTime time, const TimeZone& zone) {
     const TimeZone::CivilTime civil = zone.civilTime(time);
-    std::string text;
-    appendDate(text, civil.date);
-    text.push_back('T');
-    appendClock(text, civil);
+    std::string text = dateAndClock(civil);
     text.push_back('.');
     appendPadded(text, civil.millisecond, 3);
     appendOffset(text, civil.utcOffsetSeconds);
@@ -112,14 +118,12 @@ std::string backupFileStamp(WallTime time) {
     return compactStamp(TimeZone::utc().civilTime(time), 'T') + "Z";
 }
 
+std::string trashDeletionDate(WallTime time, const TimeZone& zone) {
+    return dateAndClock(zone.civilTime(time));
+}
+
 std::string isoTime(WallTime time) {
-    const TimeZone::CivilTime civil = TimeZone::utc().civilTime(time);
-    std::string text;
-    appendDate(text, civil.date);
-    text.push_back('T');
-    appendClock(text, civil);
-    text.push_back('Z');
-    return text;
+    return dateAndClock(TimeZone::utc().civilTime(time)) + "Z";
 }
 
 std::optional<WallTime> parseIsoTime(std::string_view text) {

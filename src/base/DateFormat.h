@@ -24,6 +24,10 @@ std::string exportStamp(WallTime time, const TimeZone& zone);
 // The stamp of the layout backup written before a restore, always in UTC: "20260314T093005Z".
 std::string backupFileStamp(WallTime time);
 
+// The DeletionDate of a freedesktop trash record (".trashinfo"): the zone's local time with
+// whole seconds and no offset, "2026-12-25T20:05:09".
+std::string trashDeletionDate(WallTime time, const TimeZone& zone);
+
 // ISO 8601 internet date-time in UTC with whole seconds, "2026-03-14T09:30:05Z": the dates of
 // the activity document, the export time of the diagnostics summary and the input sampling
 // times.

@@ -150,6 +150,11 @@ std::optional<FileType> FaultInjectingFileSystem::typeOf(const fs::path& path) c
     return inner_.typeOf(path);
 }
 
+std::optional<FileStatus> FaultInjectingFileSystem::status(const fs::path& path) const {
+    throwIfFaulty(Operation::status, path);
+    return inner_.status(path);
+}
+
 bool FaultInjectingFileSystem::exists(const fs::path& path) const {
     if (takeFault(Operation::exists, path)) {
         return false;

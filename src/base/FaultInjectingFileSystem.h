@@ -27,6 +27,7 @@ public:
         renameExclusive,
         createDirectories,
         typeOf,
+        status,
         exists,
         list,
         remove,
@@ -65,6 +66,7 @@ public:
                         const std::filesystem::path& to) override;
     void createDirectories(const std::filesystem::path& path, unsigned mode = 0700) override;
     std::optional<FileType> typeOf(const std::filesystem::path& path) const override;
+    std::optional<FileStatus> status(const std::filesystem::path& path) const override;
     bool exists(const std::filesystem::path& path) const override;
     std::vector<std::string> list(const std::filesystem::path& directory) const override;
     void remove(const std::filesystem::path& path) override;

@@ -3,6 +3,7 @@
 #include "base/Bytes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,6 +13,20 @@
 namespace velmora::base {
 
 enum class FileType { regular, directory, symbolicLink, other };
+
+// What lstat says about a path: its type and the identity and times that move whenever its
+// bytes (a file) or its entries (a folder) change. Equal statuses of one path, taken a while
+// after its last change, mean the same content.
+struct FileStatus {
+    FileType type = FileType::other;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0; // since the epoch, as the file system keeps it
+    std::int64_t changedNanoseconds = 0; // the status change; every write, rename or chmod moves it
+
+    friend bool operator==(const FileStatus&, const FileStatus&) = default;
+};
 
 // A file opened for writing by FileSystem::createExclusive.
 class WritableFile {
@@ -64,6 +79,10 @@ public:
     // The type of `path` without following a final symbolic link; nothing when it does not
     // exist. Throws SystemError when it cannot be examined.
     virtual std::optional<FileType> typeOf(const std::filesystem::path& path) const = 0;
+
+    // The status of `path` without following a final symbolic link; nothing when it does not
+    // exist. Throws SystemError when it cannot be examined.
+    virtual std::optional<FileStatus> status(const std::filesystem::path& path) const = 0;
 
     // True when `path` exists, following symbolic links. Never throws: an error counts as false.
     virtual bool exists(const std::filesystem::path& path) const = 0;

@@ -137,6 +137,31 @@ struct stat lstatOrFail(const fs::path& path) {
     return info;
 }
 
+// The lstat of `path`; nothing when it does not exist.
+std::optional<struct stat> lstatIfPresent(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return std::nullopt;
+        }
+        fail(errno);
+    }
+    return info;
+}
+
+FileType typeOfMode(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return FileType::regular;
+    }
+    if (S_ISDIR(mode)) {
+        return FileType::directory;
+    }
+    if (S_ISLNK(mode)) {
+        return FileType::symbolicLink;
+    }
+    return FileType::other;
+}
+
 int renameNoReplace(const fs::path& from, const fs::path& to) {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
     return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
@@ -423,23 +448,27 @@ void LiveFileSystem::createDirectories(const fs::path& path, unsigned mode) {
 }
 
 std::optional<FileType> LiveFileSystem::typeOf(const fs::path& path) const {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            return std::nullopt;
-        }
-        fail(errno);
+    const auto info = lstatIfPresent(path);
+    if (!info) {
+        return std::nullopt;
     }
-    if (S_ISREG(info.st_mode)) {
-        return FileType::regular;
+    return typeOfMode(info->st_mode);
+}
+
+std::optional<FileStatus> LiveFileSystem::status(const fs::path& path) const {
+    const auto info = lstatIfPresent(path);
+    if (!info) {
+        return std::nullopt;
     }
-    if (S_ISDIR(info.st_mode)) {
-        return FileType::directory;
-    }
-    if (S_ISLNK(info.st_mode)) {
-        return FileType::symbolicLink;
-    }
-    return FileType::other;
+    const auto nanoseconds = [](const timespec& time) {
+        return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+    };
+    return FileStatus{typeOfMode(info->st_mode),
+                      static_cast<std::uint64_t>(info->st_dev),
+                      static_cast<std::uint64_t>(info->st_ino),
+                      static_cast<std::uint64_t>(info->st_size),
+                      nanoseconds(info->st_mtim),
+                      nanoseconds(info->st_ctim)};
 }
 
 bool LiveFileSystem::exists(const fs::path& path) const {
@@ -448,24 +477,33 @@ bool LiveFileSystem::exists(const fs::path& path) const {
 }
 
 std::vector<std::string> LiveFileSystem::list(const fs::path& directory) const {
-    DIR* handle = ::opendir(directory.c_str());
-    if (handle == nullptr) {
+    // getdents64 into a buffer of our own: opendir adds an fstat and a large allocation per
+    // folder, which a scan that lists one small folder per bundle pays a thousand times.
+    const int fd = openRetrying(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
         fail(errno);
     }
-    std::unique_ptr<DIR, int (*)(DIR*)> closer(handle, ::closedir);
+    Descriptor descriptor(fd);
+    alignas(dirent64) std::array<char, 16 * 1024> buffer;
     std::vector<std::string> names;
     for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(handle);
-        if (entry == nullptr) {
-            if (errno != 0) {
-                fail(errno);
+        const ssize_t got = ::getdents64(fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
             }
+            fail(errno);
+        }
+        if (got == 0) {
             return names;
         }
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") {
-            names.emplace_back(name);
+        for (ssize_t offset = 0; offset < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer.data() + offset);
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.emplace_back(name);
+            }
+            offset += entry->d_reclen;
         }
     }
 }

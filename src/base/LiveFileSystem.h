@@ -28,9 +28,11 @@ public:
     void createDirectories(const std::filesystem::path& path, unsigned mode = 0700) override;
     // lstat.
     std::optional<FileType> typeOf(const std::filesystem::path& path) const override;
+    // lstat.
+    std::optional<FileStatus> status(const std::filesystem::path& path) const override;
     // stat.
     bool exists(const std::filesystem::path& path) const override;
-    // readdir, without "." and "..".
+    // getdents64, without "." and "..".
     std::vector<std::string> list(const std::filesystem::path& directory) const override;
     // unlink, or rmdir for a directory.
     void remove(const std::filesystem::path& path) override;

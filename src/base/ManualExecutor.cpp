@@ -2,19 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace velmora::base {
 
 ManualExecutor::~ManualExecutor() {
+    // Taken out under the lock and destroyed after it: destroying work may post more.
     std::deque<std::function<void()>> queue;
-    std::vector<Timer> timers;
+    TimerQueue<double> timers;
     {
         std::lock_guard lock(mutex_);
         queue.swap(queue_);
         timers.swap(timers_);
-    }
-    for (auto& timer : timers) {
-        timer.handle.cancel(); // handles that outlive us must not claim the work is still due
     }
 }
 
@@ -28,12 +28,9 @@ bool ManualExecutor::isCurrent() const {
 }
 
 TimerHandle ManualExecutor::schedule(double delaySeconds, std::function<void()> work) {
-    auto handle = TimerHandle::makePending();
     const double delay = std::isnan(delaySeconds) ? 0.0 : std::max(delaySeconds, 0.0);
     std::lock_guard lock(mutex_);
-    timers_.push_back(Timer{now_ + delay, nextSequence_++, handle, std::move(work)});
-    std::push_heap(timers_.begin(), timers_.end(), later);
-    return handle;
+    return timers_.add(now_ + delay, std::move(work));
 }
 
 double ManualExecutor::now() const {
@@ -74,23 +71,20 @@ std::size_t ManualExecutor::advance(double seconds) {
     }
     std::size_t count = runUntilIdle();
     for (;;) {
-        Timer timer;
-        std::vector<Timer> dropped;
+        std::optional<TimerQueue<double>::Timer> timer;
+        std::vector<TimerQueue<double>::Timer> dropped;
         {
             std::lock_guard lock(mutex_);
-            dropCancelledTimers(dropped);
-            if (timers_.empty() || timers_.front().due > target) {
+            timer = timers_.takeDue(target, dropped);
+            if (!timer) {
                 now_ = std::max(now_, target);
                 break;
             }
-            std::pop_heap(timers_.begin(), timers_.end(), later);
-            timer = std::move(timers_.back());
-            timers_.pop_back();
-            now_ = std::max(now_, timer.due);
+            now_ = std::max(now_, timer->due);
         }
         dropped.clear();
-        if (timer.handle.tryStart()) {
-            runItem(timer.work);
+        if (timer->handle.tryStart()) {
+            runItem(timer->work);
             ++count;
         }
         count += runUntilIdle();
@@ -100,9 +94,7 @@ std::size_t ManualExecutor::advance(double seconds) {
 
 std::size_t ManualExecutor::pendingCount() const {
     std::lock_guard lock(mutex_);
-    return queue_.size() + static_cast<std::size_t>(std::count_if(
-                               timers_.begin(), timers_.end(),
-                               [](const Timer& timer) { return timer.handle.isActive(); }));
+    return queue_.size() + timers_.activeCount();
 }
 
 void ManualExecutor::runItem(std::function<void()>& work) {
@@ -115,14 +107,6 @@ void ManualExecutor::runItem(std::function<void()>& work) {
     } restore{runningThread_, previous};
     work();
     work = nullptr;
-}
-
-void ManualExecutor::dropCancelledTimers(std::vector<Timer>& dropped) {
-    while (!timers_.empty() && !timers_.front().handle.isActive()) {
-        std::pop_heap(timers_.begin(), timers_.end(), later);
-        dropped.push_back(std::move(timers_.back()));
-        timers_.pop_back();
-    }
 }
 
 } // namespace velmora::base

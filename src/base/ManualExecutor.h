@@ -4,6 +4,7 @@
 #include "base/Executor.h"
 #include "base/Scheduler.h"
 #include "base/Task.h"
+#include "base/TimerQueue.h"
 
 #include <atomic>
 #include <cstddef>
@@ -53,25 +54,11 @@ public:
     std::size_t pendingCount() const;
 
 private:
-    struct Timer {
-        double due = 0;
-        std::uint64_t sequence = 0;
-        TimerHandle handle;
-        std::function<void()> work;
-    };
-    // Heap order: the earliest due time, then the earliest scheduled, on top.
-    static bool later(const Timer& a, const Timer& b) {
-        return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
-    }
-
     void runItem(std::function<void()>& work);
-    // Removes cancelled timers from the top of the heap into `dropped` (destroyed unlocked).
-    void dropCancelledTimers(std::vector<Timer>& dropped);
 
     mutable std::mutex mutex_;
     std::deque<std::function<void()>> queue_;      // guarded by mutex_
-    std::vector<Timer> timers_;                    // guarded by mutex_; a heap ordered by later()
-    std::uint64_t nextSequence_ = 0;               // guarded by mutex_
+    TimerQueue<double> timers_;                    // guarded by mutex_; due in virtual seconds
     double now_ = 0;                               // guarded by mutex_
     std::atomic<std::thread::id> runningThread_{}; // the driving thread while an item runs
 };

@@ -6,15 +6,13 @@
 namespace velmora::base {
 
 RunLoopExecutor::~RunLoopExecutor() {
+    // Taken out under the lock and destroyed after it: destroying work may post more.
     std::deque<std::function<void()>> queue;
-    std::vector<Timer> timers;
+    TimerQueue<Clock::time_point> timers;
     {
         std::lock_guard lock(mutex_);
         queue.swap(queue_);
         timers.swap(timers_);
-    }
-    for (auto& timer : timers) {
-        timer.handle.cancel();
     }
 }
 
@@ -31,14 +29,13 @@ bool RunLoopExecutor::isCurrent() const {
 }
 
 TimerHandle RunLoopExecutor::schedule(double delaySeconds, std::function<void()> work) {
-    auto handle = TimerHandle::makePending();
     const double delay = std::isnan(delaySeconds) ? 0.0 : std::clamp(delaySeconds, 0.0, 1e9);
     const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                         std::chrono::duration<double>(delay));
+    TimerHandle handle;
     {
         std::lock_guard lock(mutex_);
-        timers_.push_back(Timer{due, nextSequence_++, handle, std::move(work)});
-        std::push_heap(timers_.begin(), timers_.end(), later);
+        handle = timers_.add(due, std::move(work));
     }
     wake_.notify_one();
     return handle;
@@ -57,32 +54,23 @@ void RunLoopExecutor::run() {
             stopRequested_ = false;
             return;
         }
-        std::vector<Timer> dropped; // cancelled timers, destroyed outside the lock
-        while (!timers_.empty() && !timers_.front().handle.isActive()) {
-            std::pop_heap(timers_.begin(), timers_.end(), later);
-            dropped.push_back(std::move(timers_.back()));
-            timers_.pop_back();
-        }
+        std::vector<TimerQueue<Clock::time_point>::Timer> dropped; // destroyed unlocked
         std::function<void()> work;
-        if (!timers_.empty() && timers_.front().due <= Clock::now()) {
-            std::pop_heap(timers_.begin(), timers_.end(), later);
-            Timer timer = std::move(timers_.back());
-            timers_.pop_back();
-            if (timer.handle.tryStart()) {
-                work = std::move(timer.work);
+        if (auto timer = timers_.takeDue(Clock::now(), dropped)) {
+            if (timer->handle.tryStart()) {
+                work = std::move(timer->work);
             } else {
-                dropped.push_back(std::move(timer));
+                dropped.push_back(std::move(*timer));
             }
         } else if (!queue_.empty()) {
             work = std::move(queue_.front());
             queue_.pop_front();
         } else if (dropped.empty()) {
-            if (timers_.empty()) {
-                wake_.wait(lock);
+            // A copy: schedule() may reallocate the heap while we wait.
+            if (const auto due = timers_.nextDue()) {
+                wake_.wait_until(lock, *due);
             } else {
-                // A copy: schedule() may reallocate the heap while we wait.
-                const Clock::time_point due = timers_.front().due;
-                wake_.wait_until(lock, due);
+                wake_.wait(lock);
             }
             continue;
         }

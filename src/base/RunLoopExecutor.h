@@ -2,6 +2,7 @@
 
 #include "base/Executor.h"
 #include "base/Scheduler.h"
+#include "base/TimerQueue.h"
 
 #include <atomic>
 #include <chrono>
@@ -44,21 +45,11 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    struct Timer {
-        Clock::time_point due;
-        std::uint64_t sequence = 0;
-        TimerHandle handle;
-        std::function<void()> work;
-    };
-    static bool later(const Timer& a, const Timer& b) {
-        return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
-    }
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_;      // guarded by mutex_
-    std::vector<Timer> timers_;                    // guarded by mutex_; a heap ordered by later()
-    std::uint64_t nextSequence_ = 0;               // guarded by mutex_
+    TimerQueue<Clock::time_point> timers_;         // guarded by mutex_
     bool stopRequested_ = false;                   // guarded by mutex_
     std::atomic<std::thread::id> runningThread_{}; // the thread inside run()
 };

@@ -4,8 +4,9 @@
 #include "base/SystemError.h"
 #include "base/Uuid.h"
 #include "core/model/LauncherError.h"
+#include "storage/SchemaVersionHeader.h"
+#include "storage/StoredBytes.h"
 
-#include <cerrno>
 #include <chrono>
 #include <utility>
 
@@ -14,15 +15,6 @@ namespace velmora::catalog {
 namespace {
 
 constexpr int kPreservationAttempts = 10;
-
-bool isMissing(const base::SystemError& error) {
-    for (const base::SystemError* current = &error; current; current = current->underlying()) {
-        if (current->isPosix(ENOENT)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // The file keeps whole seconds; so does the document in memory, so that it compares equal to
 // what a later run reads back.
@@ -86,19 +78,16 @@ void AppActivityStore::loadIfNeeded() {
     try {
         bytes = fileManager_.readAll(directory_ / kFileName);
     } catch (const base::SystemError& error) {
-        if (!isMissing(error)) {
+        if (!storage::StoredBytes::isMissing(error)) {
             writable_ = false; // unreadable: leave it alone for this run
         }
         return;
     }
-    try {
-        if (base::requireInt64(base::parseJson(bytes), "schemaVersion") >
-            AppActivityDocument::kSchemaVersion) {
-            writable_ = false; // a newer version's file is never overwritten
-            return;
-        }
-    } catch (const base::JsonDecodeError&) {
-        // no readable version: judged by the full decode below
+    // Without a readable version the file is judged by the full decode below.
+    if (const auto header = storage::SchemaVersionHeader::decode(bytes);
+        header && header->schemaVersion > AppActivityDocument::kSchemaVersion) {
+        writable_ = false; // a newer version's file is never overwritten
+        return;
     }
     try {
         auto document = AppActivityDocument::decode(bytes);
@@ -115,52 +104,15 @@ void AppActivityStore::preserve(const base::Bytes& bytes) {
     try {
         for (int attempt = 0; attempt < kPreservationAttempts; ++attempt) {
             const auto name = "app-activity.corrupt." + base::Uuid::random().text() + ".json";
-            if (createExclusively(directory_ / name, bytes)) {
+            if (storage::StoredBytes::createExclusively(bytes, directory_ / name, fileManager_,
+                                                        "corrupt app-activity.corrupt.json",
+                                                        "corrupt preservation copy")) {
                 return; // the next write may replace the damaged file
             }
         }
     } catch (const core::LauncherError&) {
     }
     writable_ = false; // without a copy the damaged bytes must not be overwritten
-}
-
-bool AppActivityStore::createExclusively(const std::filesystem::path& path,
-                                         const base::Bytes& bytes) {
-    std::unique_ptr<base::WritableFile> file;
-    try {
-        file = fileManager_.createExclusive(path, 0600);
-    } catch (const base::SystemError& error) {
-        throw core::LauncherError::storageFailure(
-            "could not preserve corrupt app-activity.corrupt.json (errno " +
-            std::to_string(error.code()) + ")");
-    }
-    if (!file) {
-        return false; // the name is taken
-    }
-    bool complete = false;
-    try {
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            const std::size_t step = file->write(bytes.data() + written, bytes.size() - written);
-            if (step == 0) {
-                break;
-            }
-            written += step;
-        }
-        complete = written == bytes.size();
-        file->close();
-    } catch (const base::SystemError&) {
-        complete = false;
-    }
-    if (!complete) {
-        file.reset();
-        try {
-            fileManager_.remove(path);
-        } catch (const base::SystemError&) {
-        }
-        throw core::LauncherError::storageFailure("could not write corrupt preservation copy");
-    }
-    return true;
 }
 
 void AppActivityStore::write(const AppActivityDocument& document) {

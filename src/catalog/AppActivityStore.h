@@ -44,7 +44,6 @@ public:
 private:
     void loadIfNeeded();
     void preserve(const base::Bytes& bytes);
-    bool createExclusively(const std::filesystem::path& path, const base::Bytes& bytes);
     void write(const AppActivityDocument& document);
     AppActivityDocument documentOrNew(base::WallTime installedAt) const;
 

@@ -49,7 +49,9 @@ AppDistributionService::evaluate(const std::filesystem::path& appURL,
 }
 
 bool AppDistributionService::isSafeBundleID(std::string_view bundleID) {
-    if (bundleID.empty() || base::unicode::graphemeCount(bundleID) > 255) {
+    // No text has more characters than bytes, so only a long one pays for the break iterator.
+    if (bundleID.empty() ||
+        (bundleID.size() > 255 && base::unicode::graphemeCount(bundleID) > 255)) {
         return false;
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(bundleID.data());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/FileSystem.h"
+
 #include <cstddef>
 #include <filesystem>
 
@@ -11,6 +13,7 @@ struct AppLeaf {
     std::filesystem::path canonicalURL; // the real bundle, every link resolved
     bool isSymbolicLink = false;
     std::size_t rootIndex = 0;
+    base::FileStatus status = {}; // of the real bundle folder, as the walk found it
 
     friend bool operator==(const AppLeaf&, const AppLeaf&) = default;
 };

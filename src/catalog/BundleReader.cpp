@@ -60,8 +60,9 @@ bool endsWithLproj(std::string_view name) {
 
 } // namespace
 
-// The paths checked inside one bundle. Folders found to be real folders are remembered, so
-// that "Contents" and "Contents/Resources" are examined once per bundle.
+// The paths checked inside one bundle. Every status taken is remembered, so that "Contents"
+// and "Contents/Resources" are examined once per bundle and the reading's signature can be
+// made from them.
 class BundleReader::Scope {
 public:
     Scope(const base::FileSystem& fileSystem, const fs::path& bundle)
@@ -79,32 +80,88 @@ public:
             }
         }
         const fs::path candidate = bundle_ / relative;
-        fs::path prefix;
+        std::string prefix;
         try {
             for (const auto& component : relative) {
-                prefix /= component;
-                if (std::find(realFolders_.begin(), realFolders_.end(), prefix) !=
-                    realFolders_.end()) {
-                    continue;
+                if (!prefix.empty()) {
+                    prefix += '/';
                 }
-                const auto type = fileSystem_.typeOf(bundle_ / prefix);
-                if (!type) {
+                prefix += component.native();
+                const auto& status = seen(prefix).status;
+                if (!status) {
                     return candidate; // the rest does not exist, so no link can lead out
                 }
-                if (*type == base::FileType::symbolicLink) {
+                if (status->type == base::FileType::symbolicLink) {
+                    trusted_ = false; // the answer depends on where the link leads
                     return resolvesInside(candidate) ? std::optional(candidate) : std::nullopt;
-                }
-                if (*type == base::FileType::directory) {
-                    realFolders_.push_back(prefix);
                 }
             }
         } catch (const base::SystemError&) {
+            trusted_ = false;
             return std::nullopt;
         }
         return candidate;
     }
 
+    // The reading used the bytes or the entries of `relative`, a path `inside` checked.
+    void use(const std::string& relative) {
+        for (auto& path : seen_) {
+            if (path.relative == relative) {
+                path.used = true;
+                return;
+            }
+        }
+        trusted_ = false; // used without a status taken before
+    }
+
+    // A read or a listing failed; what it would give next time is not known.
+    void distrust() { trusted_ = false; }
+
+    // What the reading depended on; nothing when it depended on more than the bundle's own
+    // folders and files.
+    std::optional<BundleSignature> signature() const {
+        if (!trusted_) {
+            return std::nullopt;
+        }
+        // Folders come before what is inside them, so each one's part is known when its
+        // entries are.
+        std::vector<std::string_view> recorded;
+        const auto isRecorded = [&](std::string_view relative) {
+            return std::find(recorded.begin(), recorded.end(), relative) != recorded.end();
+        };
+        BundleSignature signature;
+        for (const auto& path : seen_) {
+            const auto slash = path.relative.rfind('/');
+            const bool inBundleFolder = slash == std::string::npos;
+            if (path.used || (!inBundleFolder &&
+                              !isRecorded(std::string_view(path.relative).substr(0, slash)))) {
+                recorded.push_back(path.relative);
+                signature.add(path.path, path.status);
+            }
+        }
+        return signature;
+    }
+
 private:
+    struct Seen {
+        std::string relative;
+        fs::path path; // in the bundle
+        std::optional<base::FileStatus> status;
+        bool used = false; // its bytes read or its entries listed
+    };
+
+    // The status of `relative`, taken the first time it is asked for.
+    Seen& seen(const std::string& relative) {
+        for (auto& path : seen_) {
+            if (path.relative == relative) {
+                return path;
+            }
+        }
+        fs::path path = bundle_ / relative;
+        auto status = fileSystem_.status(path);
+        return seen_.emplace_back(Seen{relative, std::move(path), std::move(status)});
+    }
+
     bool resolvesInside(const fs::path& candidate) const {
         std::error_code error;
         const fs::path root = fs::canonical(bundle_, error);
@@ -121,7 +178,8 @@ private:
 
     const base::FileSystem& fileSystem_;
     const fs::path& bundle_;
-    std::vector<fs::path> realFolders_ = {}; // relative to the bundle; checked, no links
+    std::vector<Seen> seen_ = {}; // a few paths per bundle, so a list
+    bool trusted_ = true;
 };
 
 BundleReader::BundleReader(const base::FileSystem& fileSystem,
@@ -129,8 +187,20 @@ BundleReader::BundleReader(const base::FileSystem& fileSystem,
     : fileSystem_(fileSystem), preferredLanguages_(std::move(preferredLanguages)) {}
 
 BundleInfo BundleReader::read(const fs::path& bundle) const {
-    BundleInfo info;
     Scope scope(fileSystem_, bundle);
+    return read(scope);
+}
+
+BundleInfo BundleReader::read(const fs::path& bundle,
+                              std::optional<BundleSignature>& signature) const {
+    Scope scope(fileSystem_, bundle);
+    BundleInfo info = read(scope);
+    signature = scope.signature();
+    return info;
+}
+
+BundleInfo BundleReader::read(Scope& scope) const {
+    BundleInfo info;
     const auto plistPath = scope.inside("Contents/Info.plist");
     if (!plistPath) {
         return info;
@@ -138,7 +208,9 @@ BundleInfo BundleReader::read(const fs::path& bundle) const {
     try {
         info.information = InfoDictionary::fromPropertyList(
             fileSystem_.readAll(*plistPath, kMaxPropertyListBytes));
+        scope.use("Contents/Info.plist");
     } catch (const base::SystemError&) {
+        scope.distrust();
         return info;
     }
     if (!info.information) {
@@ -170,7 +242,9 @@ std::optional<InfoDictionary> BundleReader::readLocalized(Scope& scope,
                 folders.push_back(std::move(name));
             }
         }
+        scope.use("Contents/Resources");
     } catch (const base::SystemError&) {
+        scope.distrust();
         return std::nullopt;
     }
     const auto chosen = chooseLocalization(available, preferredLanguages_,
@@ -180,15 +254,18 @@ std::optional<InfoDictionary> BundleReader::readLocalized(Scope& scope,
     }
     const auto index = static_cast<std::size_t>(
         std::find(available.begin(), available.end(), *chosen) - available.begin());
-    const auto strings =
-        scope.inside(fs::path("Contents/Resources") / folders[index] / "InfoPlist.strings");
+    const fs::path relative = fs::path("Contents/Resources") / folders[index] / "InfoPlist.strings";
+    const auto strings = scope.inside(relative);
     if (!strings) {
         return std::nullopt;
     }
     try {
-        return InfoDictionary::fromStringsTable(
-            fileSystem_.readAll(*strings, kMaxPropertyListBytes));
+        auto dictionary =
+            InfoDictionary::fromStringsTable(fileSystem_.readAll(*strings, kMaxPropertyListBytes));
+        scope.use(relative.native());
+        return dictionary;
     } catch (const base::SystemError&) {
+        scope.distrust();
         return std::nullopt;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "base/FileSystem.h"
 #include "catalog/BundleInfo.h"
+#include "catalog/BundleSignature.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -26,6 +27,11 @@ public:
     // icon file: Contents/Resources/ and CFBundleIconFile, with ".icns" added to a name
     // without any ".".
     BundleInfo read(const std::filesystem::path& bundle) const;
+
+    // The same, and in `signature` what the description depends on inside the bundle; nothing
+    // there when it depends on more (a symbolic link, a read that failed).
+    BundleInfo read(const std::filesystem::path& bundle,
+                    std::optional<BundleSignature>& signature) const;
 
     // `bundle` / `relative` when every component of `relative` is a plain name and the path,
     // with its symbolic links resolved, stays inside the bundle; nothing otherwise.
@@ -54,6 +60,7 @@ public:
 private:
     class Scope;
 
+    BundleInfo read(Scope& scope) const;
     std::optional<InfoDictionary> readLocalized(Scope& scope,
                                                 const InfoDictionary& information) const;
 

@@ -20,14 +20,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool hasAppExtension(const fs::path& path) {
-    std::string extension = path.extension().string();
-    for (char& c : extension) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+// The entry's extension is "app" in any case. A name that is only ".app" has none.
+bool hasAppExtension(std::string_view name) {
+    constexpr std::string_view extension = ".app";
+    if (name.size() <= extension.size()) {
+        return false;
     }
-    return extension == ".app";
+    const std::string_view last = name.substr(name.size() - extension.size());
+    return std::equal(last.begin(), last.end(), extension.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
 }
 
 bool isHidden(const std::string& name) {
@@ -61,6 +63,32 @@ std::string firstPresent(std::optional<std::string> first, Candidates&&... rest)
     } else {
         return firstPresent(std::forward<Candidates>(rest)...);
     }
+}
+
+// The fields of a record that the bundle at `url` gives itself, whichever leaf led to it.
+core::AppRecord descriptionOf(const fs::path& url, const BundleInfo& info) {
+    const auto& information = info.information;
+    const auto& localized = info.localized;
+    const std::string fallbackName = url.stem().string();
+
+    core::AppRecord record;
+    if (auto bundleID = textOf(information, "CFBundleIdentifier")) {
+        record.bundleID = normalized(std::move(*bundleID));
+        record.id = "bundle:" + *record.bundleID;
+    } else {
+        record.id = "path:" + normalized(url.native());
+    }
+    record.displayName = normalized(
+        firstPresent(textOf(localized, "CFBundleDisplayName"),
+                     textOf(information, "CFBundleDisplayName"), textOf(localized, "CFBundleName"),
+                     textOf(information, "CFBundleName"), std::optional(fallbackName)));
+    record.bundleName =
+        normalized(firstPresent(textOf(localized, "CFBundleName"),
+                                textOf(information, "CFBundleName"), std::optional(fallbackName)));
+    record.iconName = textOf(information, "CFBundleIconName");
+    record.iconURL = info.iconURL;
+    record.categoryType = textOf(information, "LSApplicationCategoryType");
+    return record;
 }
 
 } // namespace
@@ -116,10 +144,11 @@ private:
 
 CatalogService::CatalogService(base::Executor& executor, std::vector<fs::path> roots,
                                AppDistributionChecking& distributionChecker,
-                               const base::FileSystem& fileManager,
+                               const base::FileSystem& fileManager, const base::WallClock& clock,
                                std::vector<std::string> preferredLanguages)
     : executor_(executor), roots_(std::move(roots)), distributionChecker_(distributionChecker),
-      fileManager_(fileManager), bundleReader_(fileManager, std::move(preferredLanguages)) {
+      fileManager_(fileManager), clock_(clock),
+      bundleReader_(fileManager, std::move(preferredLanguages)), bundleCache_(fileManager) {
     for (auto& root : roots_) {
         root = root.lexically_normal();
         if (root.has_relative_path() && !root.has_filename()) {
@@ -165,30 +194,32 @@ base::Task<core::CatalogSnapshot> CatalogService::performRefresh() {
     struct Entry {
         core::AppRecord record;
         std::size_t rootIndex = 0;
-        std::string canonicalPath; // NFC, so that equal names compare equal
     };
     std::map<std::string, Entry> table; // by id, in byte order (code-point order of NFC text)
+    bundleCache_.beginScan(clock_.now());
     for (std::size_t rootIndex = 0; rootIndex < roots_.size(); ++rootIndex) {
         for (auto& record : co_await scanRoot(rootIndex)) {
-            std::string canonicalPath = normalized(record.url.native());
-            const auto found = table.find(record.id);
-            if (found == table.end()) {
-                const std::string id = record.id;
-                table.emplace(id, Entry{std::move(record), rootIndex, std::move(canonicalPath)});
+            const auto [found, inserted] = table.try_emplace(record.id);
+            if (inserted) {
+                found->second = Entry{std::move(record), rootIndex};
             } else if (found->second.rootIndex == rootIndex &&
-                       canonicalPath < found->second.canonicalPath) {
-                found->second = Entry{std::move(record), rootIndex, std::move(canonicalPath)};
+                       normalized(record.url.native()) <
+                           normalized(found->second.record.url.native())) {
+                // NFC, so that equal names compare equal.
+                found->second.record = std::move(record);
             }
             // An entry from an earlier root, or with an earlier path, stays.
         }
     }
+    bundleCache_.endScan();
     std::vector<core::AppRecord> apps;
     apps.reserve(table.size());
     for (auto& [id, entry] : table) {
         apps.push_back(std::move(entry.record));
     }
     if (currentSnapshot_ && currentSnapshot_->apps == apps) {
-        co_return *currentSnapshot_;
+        // The same list: hand out the new one rather than copy the kept one.
+        co_return core::CatalogSnapshot{currentSnapshot_->generation, std::move(apps)};
     }
     const std::uint64_t generation = currentSnapshot_ ? currentSnapshot_->generation + 1 : 1;
     currentSnapshot_ = core::CatalogSnapshot{generation, std::move(apps)};
@@ -221,39 +252,60 @@ base::Task<std::vector<core::AppRecord>> CatalogService::scanRoot(std::size_t ro
 
 std::vector<AppLeaf> CatalogService::collectLeaves(const fs::path& root,
                                                    std::size_t rootIndex) const {
+    struct Folder {
+        fs::path path;
+        std::optional<std::pair<std::uint64_t, std::uint64_t>> identity; // (device, inode)
+    };
     std::vector<AppLeaf> leaves;
-    std::set<std::pair<dev_t, ino_t>> visited; // a bind mount can lead back into the tree
-    std::vector<fs::path> stack{root};
+    std::set<std::pair<std::uint64_t, std::uint64_t>> visited; // a bind mount can lead back
+    std::vector<Folder> stack(1, Folder{root, std::nullopt});
+    if (struct stat status{}; ::stat(root.c_str(), &status) == 0) {
+        stack.front().identity = {status.st_dev, status.st_ino}; // the root may be a link
+    }
     while (!stack.empty()) {
-        const fs::path folder = std::move(stack.back());
+        const Folder folder = std::move(stack.back());
         stack.pop_back();
-        struct stat status {};
-        if (::stat(folder.c_str(), &status) == 0 &&
-            !visited.insert({status.st_dev, status.st_ino}).second) {
+        if (folder.identity && !visited.insert(*folder.identity).second) {
             continue;
         }
-        for (const auto& name : fileManager_.list(folder)) { // a failure ends the whole walk
-            const fs::path entry = folder / name;
-            std::optional<base::FileType> type;
+        for (const auto& name : fileManager_.list(folder.path)) { // a failure ends the walk
+            fs::path entry = folder.path / name;
+            std::optional<base::FileStatus> status;
             try {
-                type = fileManager_.typeOf(entry);
+                status = fileManager_.status(entry);
             } catch (const base::SystemError&) {
                 continue; // flags unreadable
             }
-            if (type == base::FileType::directory) {
+            if (!status) {
+                continue;
+            }
+            if (status->type == base::FileType::directory) {
                 if (isHidden(name)) {
                     continue;
                 }
-                if (hasAppExtension(entry)) {
-                    leaves.push_back(AppLeaf{entry, entry, false, rootIndex});
+                if (hasAppExtension(name)) {
+                    fs::path source = entry;
+                    leaves.push_back(
+                        AppLeaf{std::move(source), std::move(entry), false, rootIndex, *status});
                 } else {
-                    stack.push_back(entry);
+                    // Not a link, so its own status names the folder the walk will list.
+                    stack.push_back(Folder{std::move(entry), {{status->device, status->inode}}});
                 }
-            } else if (type == base::FileType::symbolicLink && hasAppExtension(entry)) {
+            } else if (status->type == base::FileType::symbolicLink && hasAppExtension(name)) {
                 std::error_code error;
-                const fs::path target = fs::canonical(entry, error);
-                if (!error && fs::is_directory(target, error) && !error) {
-                    leaves.push_back(AppLeaf{entry, target, true, rootIndex});
+                fs::path target = fs::canonical(entry, error);
+                if (error) {
+                    continue;
+                }
+                try {
+                    // Every link resolved, so the status is that of the real folder.
+                    const auto real = fileManager_.status(target);
+                    if (real && real->type == base::FileType::directory) {
+                        leaves.push_back(
+                            AppLeaf{std::move(entry), std::move(target), true, rootIndex, *real});
+                    }
+                } catch (const base::SystemError&) {
+                    continue;
                 }
             }
         }
@@ -261,34 +313,22 @@ std::vector<AppLeaf> CatalogService::collectLeaves(const fs::path& root,
     return leaves;
 }
 
-base::Task<core::AppRecord> CatalogService::makeRecord(AppLeaf leaf) {
-    const BundleInfo info = bundleReader_.read(leaf.canonicalURL);
-    const auto& information = info.information;
-    const auto& localized = info.localized;
-    const std::string fallbackName = leaf.canonicalURL.stem().string();
-
-    core::AppRecord record;
-    if (auto bundleID = textOf(information, "CFBundleIdentifier")) {
-        record.bundleID = normalized(*bundleID);
-        record.id = "bundle:" + *record.bundleID;
-    } else {
-        record.id = "path:" + normalized(leaf.canonicalURL.native());
+core::AppRecord CatalogService::describeBundle(const AppLeaf& leaf) {
+    if (const auto* kept = bundleCache_.find(leaf.canonicalURL, leaf.status)) {
+        return *kept;
     }
-    record.url = leaf.canonicalURL;
-    record.sourceURL = leaf.sourceURL;
+    std::optional<BundleSignature> signature;
+    core::AppRecord description =
+        descriptionOf(leaf.canonicalURL, bundleReader_.read(leaf.canonicalURL, signature));
+    bundleCache_.keep(leaf.canonicalURL, leaf.status, std::move(signature), description);
+    return description;
+}
+
+base::Task<core::AppRecord> CatalogService::makeRecord(AppLeaf leaf) {
+    core::AppRecord record = describeBundle(leaf);
     record.isSymbolicLink = leaf.isSymbolicLink;
-    record.displayName = normalized(
-        firstPresent(textOf(localized, "CFBundleDisplayName"),
-                     textOf(information, "CFBundleDisplayName"), textOf(localized, "CFBundleName"),
-                     textOf(information, "CFBundleName"), std::optional(fallbackName)));
-    record.bundleName =
-        normalized(firstPresent(textOf(localized, "CFBundleName"),
-                                textOf(information, "CFBundleName"), std::optional(fallbackName)));
-    record.iconName = textOf(information, "CFBundleIconName");
-    record.iconURL = info.iconURL;
     record.isSystem = isUnderSystem(leaf.canonicalURL) || isUnderSystem(leaf.sourceURL);
     record.deletionCandidate = !record.isSystem;
-    record.categoryType = textOf(information, "LSApplicationCategoryType");
     if (record.categoryType && core::GameCategory::isGame(*record.categoryType)) {
         AppDistribution distribution = AppDistribution::unknown;
         try {
@@ -299,6 +339,8 @@ base::Task<core::AppRecord> CatalogService::makeRecord(AppLeaf leaf) {
         }
         record.isAppStoreGame = distribution == AppDistribution::macAppStore;
     }
+    record.url = std::move(leaf.canonicalURL);
+    record.sourceURL = std::move(leaf.sourceURL);
     co_return record;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "base/Executor.h"
 #include "base/FileSystem.h"
 #include "base/Task.h"
 #include "catalog/AppDistributionChecking.h"
 #include "catalog/AppLeaf.h"
+#include "catalog/BundleCache.h"
 #include "catalog/BundleReader.h"
 #include "core/model/CatalogSnapshot.h"
 
@@ -23,10 +25,11 @@ namespace velmora::catalog {
 class CatalogService {
 public:
     // A service over `roots` (earlier roots win over later ones for one identifier); reads
-    // nothing yet. `preferredLanguages` choose the localised names.
+    // nothing yet. `preferredLanguages` choose the localised names; `clock` tells how long ago
+    // a bundle last changed (see BundleCache).
     CatalogService(base::Executor& executor, std::vector<std::filesystem::path> roots,
                    AppDistributionChecking& distributionChecker,
-                   const base::FileSystem& fileManager,
+                   const base::FileSystem& fileManager, const base::WallClock& clock,
                    std::vector<std::string> preferredLanguages = {});
 
     CatalogService(const CatalogService&) = delete;
@@ -48,6 +51,9 @@ private:
     base::Task<core::CatalogSnapshot> performRefresh();
     base::Task<std::vector<core::AppRecord>> scanRoot(std::size_t rootIndex);
     base::Task<core::AppRecord> makeRecord(AppLeaf leaf);
+    // The record's fields that the leaf's bundle gives itself: kept from the last scan when
+    // nothing they came from changed, else read.
+    core::AppRecord describeBundle(const AppLeaf& leaf);
     std::vector<AppLeaf> collectLeaves(const std::filesystem::path& root,
                                        std::size_t rootIndex) const;
 
@@ -55,7 +61,9 @@ private:
     std::vector<std::filesystem::path> roots_ = {};
     AppDistributionChecking& distributionChecker_; // owned by the composition root
     const base::FileSystem& fileManager_;          // owned by the composition root
+    const base::WallClock& clock_;                 // owned by the composition root
     BundleReader bundleReader_;
+    BundleCache bundleCache_; // what the last scan read
     std::optional<core::CatalogSnapshot> currentSnapshot_ = std::nullopt;
     std::shared_ptr<InFlight> inFlight_ = nullptr; // the scan now running, shared with its joiners
 };

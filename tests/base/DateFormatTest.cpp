@@ -42,6 +42,13 @@ TEST(DateFormatTest, DayTextAndExportStampUseTheZonesCalendar) {
               "20260102-030405");
 }
 
+TEST(DateFormatTest, TrashDeletionDateIsLocalTimeWithoutAnOffset) {
+    EXPECT_EQ(trashDeletionDate(kChristmas, zone("Europe/Berlin")), "2026-12-25T20:05:09");
+    EXPECT_EQ(trashDeletionDate(kChristmas, zone("Asia/Kathmandu")), "2026-12-26T00:50:09");
+    EXPECT_EQ(trashDeletionDate(WallTime(sys_days(2026y / 7 / 1) + 8h), zone("Europe/Berlin")),
+              "2026-07-01T10:00:00"); // summer time
+}
+
 TEST(DateFormatTest, UtcStampsCutFractionsOfASecond) {
     const WallTime march = WallTime(sys_days(2026y / 3 / 14) + 9h + 30min + 5s) + 999ms;
     EXPECT_EQ(backupFileStamp(march), "20260314T093005Z");

@@ -120,11 +120,13 @@ TEST_F(FaultInjectingFileSystemTest, EveryOtherOperationCanFail) {
     files.injectFailure(Operation::remove, at("tree"), error);
     files.injectFailure(Operation::removeAll, at("tree"), error);
     files.injectFailure(Operation::copyTree, at("copy"), error);
+    files.injectFailure(Operation::status, at("tree"), error);
 
     EXPECT_EQ(errnoOf([&] { files.createDirectories(at("new")); }), EPERM);
     EXPECT_EQ(errnoOf([&] { files.remove(at("tree")); }), EPERM);
     EXPECT_EQ(errnoOf([&] { files.removeAll(at("tree")); }), EPERM);
     EXPECT_EQ(errnoOf([&] { files.copyTree(at("tree"), at("copy")); }), EPERM);
+    EXPECT_EQ(errnoOf([&] { files.status(at("tree")); }), EPERM);
     EXPECT_FALSE(live.exists(at("new")));
     EXPECT_TRUE(live.exists(at("tree")));
     EXPECT_FALSE(live.exists(at("copy")));

@@ -170,6 +170,29 @@ TEST_F(LiveFileSystemTest, TypeOfAndExistsTreatLinksDifferently) {
     EXPECT_FALSE(files.exists(at("missing")));
 }
 
+TEST_F(LiveFileSystemTest, StatusIsTheLinkItselfAndMovesWithTheContent) {
+    put("file", "abc");
+    ASSERT_EQ(::symlink("file", at("link").c_str()), 0);
+    const auto file = files.status(at("file"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->type, FileType::regular);
+    EXPECT_EQ(file->size, 3u);
+    EXPECT_EQ(files.status(at("file")), file);
+    EXPECT_EQ(files.status(at("link"))->type, FileType::symbolicLink);
+    EXPECT_NE(files.status(at("link"))->inode, file->inode);
+    EXPECT_EQ(files.status(at("missing")), std::nullopt);
+    EXPECT_EQ(files.status(at("file/below")), std::nullopt);
+
+    // Times are nanoseconds since the epoch.
+    const timespec times[2] = {{0, UTIME_OMIT}, {1'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, at("file").c_str(), times, 0), 0);
+    const auto touched = files.status(at("file"));
+    EXPECT_EQ(touched->modifiedNanoseconds, std::int64_t{1'000'000} * 1'000'000'000);
+    EXPECT_EQ(touched->inode, file->inode);
+    put("file", "abc"); // replaced: a new file of the same size
+    EXPECT_NE(files.status(at("file"))->inode, file->inode);
+}
+
 TEST_F(LiveFileSystemTest, ListNamesEntriesWithoutDotEntries) {
     EXPECT_TRUE(files.list(folder.path()).empty());
     put("one", "1");

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace velmora::catalog {
 namespace {
@@ -20,13 +21,22 @@ using testing::addLocalizedStrings;
 using testing::makeBundle;
 using testing::writeFile;
 
+// The time a test says it is.
+class SettableClock final : public base::WallClock {
+public:
+    explicit SettableClock(base::WallTime start) : time(start) {}
+    base::WallTime now() const override { return time; }
+    base::WallTime time;
+};
+
 class CatalogServiceTest : public ::testing::Test {
 protected:
     fs::path root(int index) const { return folder.path() / ("root" + std::to_string(index)); }
 
     CatalogService makeService(std::vector<fs::path> roots,
                                std::vector<std::string> languages = {"en"}) {
-        return CatalogService(executor, std::move(roots), checker, files, std::move(languages));
+        return CatalogService(executor, std::move(roots), checker, files, clock,
+                              std::move(languages));
     }
 
     core::CatalogSnapshot refresh(CatalogService& service) {
@@ -56,6 +66,9 @@ protected:
     base::FaultInjectingFileSystem files{live};
     base::ManualExecutor executor;
     testing::FakeDistributionChecker checker;
+    // An hour ahead: what a test wrote counts as settled, so a later refresh of the same service
+    // keeps the descriptions that nothing changed under.
+    SettableClock clock{std::chrono::system_clock::now() + std::chrono::hours(1)};
 };
 
 TEST_F(CatalogServiceTest, WalksFoldersButNotBundlesHiddenEntriesOrPlainLinks) {
@@ -259,6 +272,75 @@ TEST_F(CatalogServiceTest, TheGenerationRisesOnlyWhenTheListChanges) {
     EXPECT_EQ(refresh(service), second); // a failed scan published nothing
 }
 
+TEST_F(CatalogServiceTest, ABundleIsReadAgainOnlyAfterItChanged) {
+    const auto bundle = makeBundle(root(0), "A.app",
+                                   {{"CFBundleIdentifier", "com.a"}, {"CFBundleIconFile", "Icon"}});
+    addLocalizedStrings(bundle, "en", {{"CFBundleDisplayName", "English"}});
+    writeFile(bundle / "Contents/Resources/Icon.icns", "icns");
+    auto service = makeService({root(0)});
+    const auto first = refresh(service);
+
+    // Nothing changed: neither the Info.plist nor the strings are read, nor Resources listed.
+    using Operation = base::FaultInjectingFileSystem::Operation;
+    files.injectFailure(Operation::readAll, std::nullopt, base::SystemError::fromErrno(EIO));
+    files.injectFailure(Operation::list, bundle / "Contents/Resources",
+                        base::SystemError::fromErrno(EIO));
+    EXPECT_EQ(refresh(service), first);
+    files.reset();
+
+    // A scan that begins a second after the Info.plist was written does not trust it yet.
+    const std::chrono::nanoseconds written(
+        live.status(bundle / "Contents/Info.plist")->changedNanoseconds);
+    clock.time = base::WallTime(std::chrono::duration_cast<base::WallTime::duration>(written)) +
+                 std::chrono::seconds(1);
+    auto early = makeService({root(0)});
+    refresh(early);
+    files.injectFailure(Operation::readAll, bundle / "Contents/Info.plist",
+                        base::SystemError::fromErrno(EIO));
+    EXPECT_EQ(refresh(early).apps.front().id, "path:" + bundle.string());
+}
+
+TEST_F(CatalogServiceTest, EveryChangeToWhatABundleSaysIsSeen) {
+    const auto bundle =
+        makeBundle(root(0), "A.app", {{"CFBundleIdentifier", "com.a"}, {"CFBundleName", "Name1"}});
+    addLocalizedStrings(bundle, "en", {{"CFBundleDisplayName", "English"}});
+    const auto linked = root(0) / "B.app";
+    writeFile(linked / "Contents/Base.plist",
+              testing::xmlPropertyList({{"CFBundleIdentifier", "com.b"}, {"CFBundleName", "B1"}}));
+    fs::create_symlink("Base.plist", linked / "Contents/Info.plist"); // stays inside the bundle
+    fs::create_directories(linked / "Contents/Resources");
+    auto service = makeService({root(0)}, {"de", "en"});
+    const auto app = [&](const std::string& id) {
+        const auto snapshot = refresh(service);
+        const auto* found = find(snapshot, id);
+        return found ? *found : core::AppRecord{};
+    };
+    ASSERT_EQ(app("bundle:com.a").displayName, "English");
+    ASSERT_EQ(app("bundle:com.b").bundleName, "B1");
+
+    addLocalizedStrings(bundle, "en", {{"CFBundleDisplayName", "British English"}});
+    EXPECT_EQ(app("bundle:com.a").displayName, "British English");
+    addLocalizedStrings(bundle, "de", {{"CFBundleDisplayName", "Deutsch"}}); // preferred first
+    EXPECT_EQ(app("bundle:com.a").displayName, "Deutsch");
+
+    // A new file of the same size in the Info.plist's place.
+    writeFile(
+        folder.path() / "Info.plist",
+        testing::xmlPropertyList({{"CFBundleIdentifier", "com.a"}, {"CFBundleName", "Name2"}}));
+    fs::rename(folder.path() / "Info.plist", bundle / "Contents/Info.plist");
+    EXPECT_EQ(app("bundle:com.a").bundleName, "Name2");
+
+    // Contents moved out of the bundle and linked back: nothing of it is read any more.
+    fs::rename(bundle / "Contents", folder.path() / "Contents");
+    fs::create_symlink(folder.path() / "Contents", bundle / "Contents");
+    EXPECT_EQ(app("path:" + bundle.string()).displayName, "A");
+
+    // Behind a link a file changes without any status the reading took.
+    writeFile(linked / "Contents/Base.plist",
+              testing::xmlPropertyList({{"CFBundleIdentifier", "com.b"}, {"CFBundleName", "B2"}}));
+    EXPECT_EQ(app("bundle:com.b").bundleName, "B2");
+}
+
 TEST_F(CatalogServiceTest, AFolderThatCannotBeListedFailsTheRefresh) {
     makeBundle(root(0), "A.app", {{"CFBundleIdentifier", "com.a"}});
     makeBundle(root(1) / "Sub", "B.app", {{"CFBundleIdentifier", "com.b"}});
@@ -277,7 +359,7 @@ TEST_F(CatalogServiceTest, AFolderThatCannotBeListedFailsTheRefresh) {
 TEST_F(CatalogServiceTest, EntriesWhoseTypeCannotBeReadAreSkipped) {
     makeBundle(root(0), "A.app", {{"CFBundleIdentifier", "com.a"}});
     makeBundle(root(0), "B.app", {{"CFBundleIdentifier", "com.b"}});
-    files.injectFailure(base::FaultInjectingFileSystem::Operation::typeOf, root(0) / "B.app",
+    files.injectFailure(base::FaultInjectingFileSystem::Operation::status, root(0) / "B.app",
                         base::SystemError::fromErrno(EIO));
     auto service = makeService({root(0), folder.path() / "missing"});
     EXPECT_EQ(idsOf(refresh(service)), std::vector<std::string>{"bundle:com.a"});

@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "base/LiveFileSystem.h"
 #include "base/ManualExecutor.h"
 #include "base/TemporaryDirectory.h"
@@ -104,13 +105,14 @@ protected:
 
     base::TemporaryDirectory folder;
     base::LiveFileSystem files;
+    base::LiveWallClock clock;
     base::ManualExecutor executor;
     AppDistributionService distribution{executor, files};
 };
 
 TEST_F(DemoHomeTest, FindsEverySampleBundleWithItsNameCategoryAndGameFlag) {
     CatalogService service(executor, CatalogService::productionRoots(home()), distribution, files,
-                           {"en"});
+                           clock, {"en"});
     const auto apps = demoApps(refresh(service));
     ASSERT_EQ(apps.size(), kDemoApps.size());
     for (const auto& expected : kDemoApps) {
@@ -139,14 +141,14 @@ TEST_F(DemoHomeTest, LocalizedNamesFollowTheLanguage) {
         {"Tundra Books.app", "Tundra Bücher"},       // binary strings
         {"Umber Clock.app", "Umber Uhr"},
     };
-    CatalogService service(executor, {applications()}, distribution, files, {"de-AT", "en"});
+    CatalogService service(executor, {applications()}, distribution, files, clock, {"de-AT", "en"});
     const auto apps = demoApps(refresh(service));
     for (const auto& [path, name] : german) {
         EXPECT_EQ(apps.at(path).displayName, name) << path;
     }
     EXPECT_EQ(apps.at("Beacon Mail.app").displayName, "Beacon Mail");
 
-    CatalogService french(executor, {applications()}, distribution, files, {"fr"});
+    CatalogService french(executor, {applications()}, distribution, files, clock, {"fr"});
     const auto frenchApps = demoApps(refresh(french));
     EXPECT_EQ(frenchApps.at("Meridian Weather.app").displayName, "Météo Meridian");
     EXPECT_EQ(frenchApps.at("Umber Clock.app").displayName, "Umber Clock"); // no French: English
@@ -178,7 +180,7 @@ private:
 };
 
 TEST_F(DemoHomeTest, ABundleAddedOrRemovedWhileWatchingGivesANewSnapshot) {
-    CatalogService service(executor, {applications()}, distribution, files, {"en"});
+    CatalogService service(executor, {applications()}, distribution, files, clock, {"en"});
     const auto first = refresh(service);
     ChangeSignal changes;
     InotifyCatalogWatcher watcher(0.05);

@@ -72,6 +72,9 @@ public:
     std::optional<base::FileType> typeOf(const std::filesystem::path& path) const override {
         return live.typeOf(path);
     }
+    std::optional<base::FileStatus> status(const std::filesystem::path& path) const override {
+        return live.status(path);
+    }
     bool exists(const std::filesystem::path& path) const override { return live.exists(path); }
     std::vector<std::string> list(const std::filesystem::path& directory) const override {
         return live.list(directory);

@@ -1,12 +1,12 @@
 #include "platform/linux/FreedesktopTrash.h"
 
+#include "base/DateFormat.h"
 #include "base/SystemError.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -111,12 +111,8 @@ std::string FreedesktopTrash::candidateName(const std::string& itemName, int att
 
 std::string FreedesktopTrash::trashInfo(const Path& original, base::WallTime deletionDate,
                                         const base::TimeZone& zone) {
-    const auto civil = zone.civilTime(deletionDate);
-    char date[32];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02dT%02d:%02d:%02d", civil.date.year,
-                  civil.date.month, civil.date.day, civil.hour, civil.minute, civil.second);
-    return "[Trash Info]\nPath=" + percentEncoded(original.string()) + "\nDeletionDate=" + date +
-           "\n";
+    return "[Trash Info]\nPath=" + percentEncoded(original.string()) +
+           "\nDeletionDate=" + base::dateFormat::trashDeletionDate(deletionDate, zone) + "\n";
 }
 
 FreedesktopTrash::Reservation FreedesktopTrash::reserve(const std::string& itemName,

@@ -1,12 +1,15 @@
 #include "platform/linux/ProcRunningApplications.h"
 
-#include "platform/linux/BundleInfo.h"
+#include "catalog/BundleReader.h"
+#include "catalog/InfoDictionary.h"
 
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace velmora::platform_linux {
 namespace {
@@ -95,9 +98,11 @@ recycling::RunningApps ProcRunningApplications::runningApplications() const {
                 }
                 apps.urls.insert(bundle);
                 try {
-                    if (auto info = BundleInfo::read(fileSystem_, bundle);
-                        info && info->bundleIdentifier) {
-                        apps.bundleIDs.insert(*info->bundleIdentifier);
+                    const auto info = catalog::InfoDictionary::fromPropertyList(
+                        fileSystem_.readAll(bundle / "Contents" / "Info.plist",
+                                            catalog::BundleReader::kMaxPropertyListBytes));
+                    if (auto identifier = info ? info->text("CFBundleIdentifier") : std::nullopt) {
+                        apps.bundleIDs.insert(std::move(*identifier));
                     }
                 } catch (const std::exception&) {
                     // A bundle without a readable Info.plist still counts by its location.

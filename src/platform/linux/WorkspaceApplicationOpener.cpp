@@ -1,8 +1,9 @@
 #include "platform/linux/WorkspaceApplicationOpener.h"
 
 #include "base/SystemError.h"
+#include "catalog/BundleReader.h"
+#include "catalog/InfoDictionary.h"
 #include "core/model/LauncherError.h"
-#include "platform/linux/BundleInfo.h"
 #include "platform/linux/DetachedProcess.h"
 
 #include <sys/stat.h>
@@ -25,11 +26,6 @@ std::filesystem::path resolved(const std::filesystem::path& path) {
     return real;
 }
 
-bool isPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
 bool liesInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
     const std::string prefix = folder.string() + "/";
     return path.string().compare(0, prefix.size(), prefix) == 0;
@@ -43,23 +39,25 @@ WorkspaceApplicationOpener::WorkspaceApplicationOpener(const base::FileSystem& f
 std::filesystem::path
 WorkspaceApplicationOpener::executable(const std::filesystem::path& bundle) const {
     const std::filesystem::path bundleReal = resolved(bundle);
-    std::optional<BundleInfo> info;
+    std::optional<catalog::InfoDictionary> info;
     try {
-        info = BundleInfo::read(fileSystem_, bundleReal);
+        info = catalog::InfoDictionary::fromPropertyList(fileSystem_.readAll(
+            bundleReal / "Contents" / "Info.plist", catalog::BundleReader::kMaxPropertyListBytes));
     } catch (const base::SystemError& error) {
         throw LauncherError::launchFailed(error.localizedDescription());
     }
     if (!info) {
         throw LauncherError::launchFailed("the bundle's Info.plist is not a property list");
     }
-    if (!info->executableName) {
+    const auto executableName = info->text("CFBundleExecutable");
+    if (!executableName) {
         throw LauncherError::launchFailed("the bundle names no executable");
     }
-    if (!isPlainFileName(*info->executableName)) {
+    if (!catalog::BundleReader::isPlainName(*executableName)) {
         throw LauncherError::launchFailed("the bundle's executable name is not a file name");
     }
     const std::filesystem::path real =
-        resolved(bundleReal / "Contents" / "MacOS" / *info->executableName);
+        resolved(bundleReal / "Contents" / "MacOS" / *executableName);
     // A symbolic link may point anywhere; the program must still be part of the bundle.
     if (!liesInside(real, bundleReal)) {
         throw LauncherError::launchFailed("the executable lies outside the bundle");

@@ -53,6 +53,9 @@ public:
     std::optional<base::FileType> typeOf(const fs::path& path) const override {
         return inner_.typeOf(path);
     }
+    std::optional<base::FileStatus> status(const fs::path& path) const override {
+        return inner_.status(path);
+    }
     bool exists(const fs::path& path) const override { return inner_.exists(path); }
     std::vector<std::string> list(const fs::path& directory) const override {
         return inner_.list(directory);

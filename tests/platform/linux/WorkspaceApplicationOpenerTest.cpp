@@ -5,10 +5,7 @@
 #include "base/TemporaryDirectory.h"
 #include "core/model/LauncherError.h"
 #include "features/launching/ApplicationLauncher.h"
-#include "platform/linux/BundleInfo.h"
 #include "platform/linux/LinuxTesting.h"
-
-#include <plist/plist.h>
 
 #include <gtest/gtest.h>
 
@@ -131,34 +128,6 @@ TEST_F(OpenerTest, RefusesExecutablesThatAreMissingOrLeaveTheBundle) {
     fs::create_symlink("real", inner / "Contents" / "MacOS" / "alias");
     std::ofstream(inner / "Contents" / "Info.plist") << testing::infoPlist("alias");
     EXPECT_EQ(opener.executable(inner), fs::canonical(inner / "Contents" / "MacOS" / "real"));
-}
-
-TEST(BundleInfoTest, ReadsXmlAndBinaryPropertyLists) {
-    const auto xml = BundleInfo::parse(testing::infoPlist("tool", "com.example.tool"));
-    ASSERT_TRUE(xml.has_value());
-    EXPECT_EQ(xml->executableName, "tool");
-    EXPECT_EQ(xml->bundleIdentifier, "com.example.tool");
-
-    plist_t dict = plist_new_dict();
-    plist_dict_set_item(dict, "CFBundleExecutable", plist_new_string("bin"));
-    char* data = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(dict, &data, &length);
-    const std::string binary(data, length);
-    plist_to_bin_free(data);
-    plist_free(dict);
-    const auto parsed = BundleInfo::parse(binary);
-    ASSERT_TRUE(parsed.has_value());
-    EXPECT_EQ(parsed->executableName, "bin");
-    EXPECT_FALSE(parsed->bundleIdentifier.has_value());
-
-    EXPECT_FALSE(BundleInfo::parse("not a property list").has_value());
-    EXPECT_FALSE(BundleInfo::parse("<plist><array/></plist>").has_value());
-    EXPECT_FALSE(BundleInfo::parse("").has_value());
-    const auto wrongType = BundleInfo::parse(
-        "<plist><dict><key>CFBundleExecutable</key><integer>3</integer></dict></plist>");
-    ASSERT_TRUE(wrongType.has_value());
-    EXPECT_FALSE(wrongType->executableName.has_value());
 }
 
 } // namespace
