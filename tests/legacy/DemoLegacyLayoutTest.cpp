@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "base/LiveFileSystem.h"
 #include "base/ManualExecutor.h"
 #include "base/TemporaryDirectory.h"
@@ -54,8 +55,9 @@ TEST_F(DemoLegacyLayoutTest, TheSampleIsWorthRestoringOverTheDemoApplications) {
     const base::TemporaryDirectory home;
     files.copyTree(kDemoHome, home.path() / "home");
     catalog::AppDistributionService distribution(executor, files);
+    const base::LiveWallClock clock;
     catalog::CatalogService service(executor, {home.path() / "home/Applications"}, distribution,
-                                    files, {"en"});
+                                    files, clock, {"en"});
     const core::CatalogSnapshot snapshot = base::runToCompletion(executor, service.refresh());
 
     const LegacyLaunchpadReader reader(LegacyLaunchpadReader::systemDirectory(home.path() / "home"),
