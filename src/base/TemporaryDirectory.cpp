@@ -42,13 +42,18 @@ void removeTree(const std::filesystem::path& path) noexcept {
     ::rmdir(path.c_str());
 }
 
+std::filesystem::path defaultParent() {
+    const char* variable = std::getenv("TMPDIR");
+    return variable != nullptr && *variable != '\0' ? variable : "/tmp";
+}
+
 } // namespace
 
-TemporaryDirectory::TemporaryDirectory() {
-    const char* variable = std::getenv("TMPDIR");
-    const std::filesystem::path parent =
-        variable != nullptr && *variable != '\0' ? variable : "/tmp";
-    std::string pattern = (parent / "velmora-XXXXXX").string();
+TemporaryDirectory::TemporaryDirectory() : TemporaryDirectory(defaultParent(), "velmora-") {}
+
+TemporaryDirectory::TemporaryDirectory(const std::filesystem::path& parent,
+                                       std::string_view prefix) {
+    std::string pattern = (parent / prefix).string() + "XXXXXX";
     // mkdtemp makes the folder readable by its owner only (mode 0700).
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw SystemError::fromErrno(errno);

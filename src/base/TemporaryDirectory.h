@@ -1,15 +1,20 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace velmora::base {
 
-// A private folder (mode 0700) under $TMPDIR, or /tmp when that is unset, made with mkdtemp and
-// removed with everything in it when the object goes away. Moving hands the folder over.
+// A private folder (mode 0700) made with mkdtemp, under $TMPDIR (or /tmp when that is unset)
+// unless told otherwise, and removed with everything in it, never following links, when the
+// object goes away. Moving hands the folder over.
 class TemporaryDirectory {
 public:
     // Makes the folder; throws SystemError when it cannot.
     TemporaryDirectory();
+    // Makes the folder `prefix` followed by six random characters inside the existing folder
+    // `parent`; throws SystemError when it cannot (a missing `parent` is not created).
+    TemporaryDirectory(const std::filesystem::path& parent, std::string_view prefix);
     // Removes the folder and its contents; a failure is ignored.
     ~TemporaryDirectory();
     TemporaryDirectory(const TemporaryDirectory&) = delete;

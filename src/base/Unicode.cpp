@@ -69,6 +69,13 @@ std::string folded(std::string_view text) {
     return toUtf8(normalized(result, Form::nfc));
 }
 
+std::string lowercased(std::string_view text) {
+    icu::UnicodeString result = normalized(fromUtf8(text), Form::nfc);
+    result.toLower(icu::Locale::getRoot());
+    // Lowering can decompose (U+0130 becomes "i" and a combining dot).
+    return toUtf8(normalized(result, Form::nfc));
+}
+
 std::size_t graphemeCount(std::string_view text) {
     const icu::UnicodeString unicodeText = fromUtf8(text);
     UErrorCode status = U_ZERO_ERROR;

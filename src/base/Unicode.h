@@ -15,6 +15,10 @@ std::string nfd(std::string_view text);
 std::string folded(std::string_view text);
 // The number of user-perceived characters (extended grapheme clusters).
 std::size_t graphemeCount(std::string_view text);
+// NFC text in lower case by the root locale's full case mapping ("ẞ" becomes "ß"), for
+// case-insensitive keys of identifiers.
+std::string lowercased(std::string_view text);
+
 // Code-point order of the NFC forms: negative, zero or positive like strcmp.
 int compareCodePoints(std::string_view a, std::string_view b);
 // Removes white space and line breaks (Unicode White_Space) from both ends.

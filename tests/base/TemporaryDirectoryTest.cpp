@@ -1,10 +1,12 @@
 #include "base/TemporaryDirectory.h"
 
 #include "base/LiveFileSystem.h"
+#include "base/SystemError.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <sys/stat.h>
 
 namespace velmora::base {
@@ -48,6 +50,23 @@ TEST(TemporaryDirectoryTest, LivesUnderTmpdir) {
         ::unsetenv("TMPDIR");
     }
     EXPECT_TRUE(LiveFileSystem().list(parent.path()).empty());
+}
+
+TEST(TemporaryDirectoryTest, MakesItsFolderInsideAGivenParentOnly) {
+    TemporaryDirectory parent;
+    fs::path made;
+    {
+        TemporaryDirectory child(parent.path(), "palisor-legacy-");
+        made = child.path();
+        EXPECT_EQ(made.parent_path(), parent.path());
+        EXPECT_EQ(made.filename().string().rfind("palisor-legacy-", 0), 0u);
+        EXPECT_EQ(made.filename().string().size(), std::string("palisor-legacy-").size() + 6);
+        EXPECT_EQ(modeOf(made), 0700u);
+    }
+    EXPECT_FALSE(LiveFileSystem().exists(made));
+    // A missing parent is not made on the way.
+    EXPECT_THROW(TemporaryDirectory(parent.path() / "missing", "x-"), SystemError);
+    EXPECT_FALSE(LiveFileSystem().exists(parent.path() / "missing"));
 }
 
 TEST(TemporaryDirectoryTest, MovingHandsTheFolderOver) {

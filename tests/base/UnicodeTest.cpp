@@ -53,6 +53,14 @@ TEST(UnicodeTest, FoldingIgnoresCaseAndDiacritics) {
     EXPECT_EQ(folded("Ωmega"), folded("\u2126MEGA")); // the ohm sign is canonically omega
 }
 
+TEST(UnicodeTest, LowercasedKeepsMarksAndComposes) {
+    EXPECT_EQ(lowercased("Com.Example.APP"), "com.example.app");
+    EXPECT_EQ(lowercased("CAFE\u0301"), kComposed); // lowered and composed
+    EXPECT_EQ(lowercased("\u1E9E"), "\u00DF");      // capital sharp s, not "ss"
+    EXPECT_EQ(lowercased("\u0130"), "i\u0307");     // dotted capital I in the root locale
+    EXPECT_EQ(lowercased(""), "");
+}
+
 TEST(UnicodeTest, GraphemeCountCountsUserPerceivedCharacters) {
     EXPECT_EQ(graphemeCount(""), 0u);
     EXPECT_EQ(graphemeCount("abc"), 3u);
