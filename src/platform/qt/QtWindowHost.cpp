@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QSurfaceFormat>
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +82,12 @@ void QtWindowHost::setLevel(int) {
 
 void QtWindowHost::setAlpha(double alpha) {
     qtWindow_->setOpacity(alpha);
+}
+
+void QtWindowHost::setOpaque(bool opaque) {
+    QSurfaceFormat format = qtWindow_->format();
+    format.setAlphaBufferSize(opaque ? 0 : 8);
+    qtWindow_->setFormat(format);
 }
 
 void QtWindowHost::orderFront(bool makeKey) {

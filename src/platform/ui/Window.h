@@ -20,6 +20,8 @@
 namespace velmora::ui {
 
 class AccessibilityElement;
+class FieldEditor;
+class TextField;
 class View;
 class WindowHost;
 class WindowServer;
@@ -95,6 +97,10 @@ public:
     // The fill behind the content view.
     Color backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(Color color);
+    // A window that is not opaque lets the desktop show through where it draws transparent
+    // pixels (set it before the window is first shown).
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool opaque);
     // How the window joins Spaces and full-screen applications (the platform's raw bits; kept
     // for when the platform can honour them).
     std::uint64_t collectionBehavior() const { return collectionBehavior_; }
@@ -130,6 +136,16 @@ public:
     // none), when the current one resigns and the new one agrees; returns whether the focus is
     // now there.
     bool makeFirstResponder(View* view);
+
+    // The editor `client` is edited with: the provider's when it gives one, else the window's
+    // shared one.
+    FieldEditor& fieldEditor(const TextField& client);
+    // Lends a field its editor in place of the shared one: return one (the provider's owner
+    // keeps it alive) or nullptr for the shared editor.
+    using FieldEditorProvider = std::function<FieldEditor*(const TextField& client)>;
+    void setFieldEditorProvider(FieldEditorProvider provider);
+    // The editor of the field that has the focus, or nullptr (input methods type into it).
+    FieldEditor* activeFieldEditor() const;
 
     // Dispatches an event from the platform: a key or a change of modifiers to the focused view
     // and up through its superviews, then to the window; a press to the view under the pointer,
@@ -182,6 +198,7 @@ private:
     double alpha_ = 1;
     std::string title_;
     Color backgroundColor_ = Color::windowBackground();
+    bool opaque_ = true;
     std::uint64_t collectionBehavior_ = 0;
     bool hidesOnDeactivate_ = false;
     std::string accessibilityIdentifier_;
@@ -189,7 +206,9 @@ private:
     AccessibilityObserver accessibilityObserver_;
     bool visible_ = false;
     bool key_ = false;
-    std::shared_ptr<View> contentView_; // owned
+    std::shared_ptr<View> contentView_;              // owned
+    std::unique_ptr<FieldEditor> sharedFieldEditor_; // owned; made on first use
+    FieldEditorProvider fieldEditorProvider_;
     std::weak_ptr<View> firstResponder_;
     std::weak_ptr<View> mouseTarget_;  // the view that took the last press
     std::unique_ptr<WindowHost> host_; // owned; last, so it goes first

@@ -88,6 +88,7 @@ public:
     void setTitle(const std::string& t) override { title = t; }
     void setLevel(int l) override { level = l; }
     void setAlpha(double a) override { alpha = a; }
+    void setOpaque(bool o) override { opaque = o; }
     void orderFront(bool makeKey) override {
         visible = true;
         key = key || makeKey;
@@ -103,6 +104,7 @@ public:
     std::string title;
     int level = 0;
     double alpha = 1;
+    bool opaque = true;
     bool visible = false;
     bool key = false;
     int orderFrontCount = 0;
