@@ -14,6 +14,10 @@
 namespace velmora::qt {
 namespace {
 
+// A blur keeps at least this standard deviation, in pixels, on the reduced copy it runs on.
+constexpr double kPixelsPerReducedSigma = 8;
+constexpr int kLargestReduction = 8;
+
 // Premultiplied ARGB words, row after row, without padding.
 struct Pixels {
     int width = 0;
@@ -103,8 +107,10 @@ void blurRows(Pixels& pixels, const std::array<int, 3>& widths) {
     }
 }
 
-std::uint32_t channel(double value, double alpha) {
-    return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0, 1.0) * alpha));
+// A colour component of 0 to 1 premultiplied by `alpha` and rounded.
+std::uint32_t channel(float value, std::uint32_t alpha) {
+    return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 1.0f) * static_cast<float>(alpha) +
+                                      0.5f);
 }
 
 } // namespace
@@ -115,20 +121,23 @@ QtImageFilter::aspectFilled(const std::shared_ptr<const ui::Image>& image, int p
     if (!image || pixelWidth <= 0 || pixelHeight <= 0) {
         return nullptr;
     }
+    // The centred part of the source that covers the target, in whole source pixels, scaled on
+    // its own: a small picture never grows into a bitmap larger than the target.
     const double scale = std::max(static_cast<double>(pixelWidth) / image->width(),
                                   static_cast<double>(pixelHeight) / image->height());
-    // Whole pixels, never short of the target, so no edge is left partly covered.
-    const auto scaledWidth = std::max<long>(pixelWidth, std::lround(image->width() * scale));
-    const auto scaledHeight = std::max<long>(pixelHeight, std::lround(image->height() * scale));
-    const QImage scaled =
-        QtImage::wrap(*image).scaled(static_cast<int>(scaledWidth), static_cast<int>(scaledHeight),
-                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const auto cropWidth =
+        static_cast<int>(std::clamp<long>(std::lround(pixelWidth / scale), 1, image->width()));
+    const auto cropHeight =
+        static_cast<int>(std::clamp<long>(std::lround(pixelHeight / scale), 1, image->height()));
+    const QImage cropped =
+        QtImage::wrap(*image).copy((image->width() - cropWidth) / 2,
+                                   (image->height() - cropHeight) / 2, cropWidth, cropHeight);
+    QImage scaled =
+        cropped.scaled(pixelWidth, pixelHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (scaled.isNull()) {
         return nullptr;
     }
-    const auto left = static_cast<int>((scaledWidth - pixelWidth) / 2);
-    const auto top = static_cast<int>((scaledHeight - pixelHeight) / 2);
-    return QtImage::adopt(scaled.copy(left, top, pixelWidth, pixelHeight), image->colorSpace());
+    return QtImage::adopt(std::move(scaled), image->colorSpace());
 }
 
 std::shared_ptr<const ui::Image>
@@ -139,14 +148,39 @@ QtImageFilter::gaussianBlurred(const std::shared_ptr<const ui::Image>& image, do
     if (radius == 0) {
         return image;
     }
-    const std::array<int, 3> widths = boxWidths(radius);
-    Pixels pixels = pixelsOf(*image);
+    // Past the longer side a wider blur changes nothing visible; the cap keeps the box sums and
+    // widths in range.
+    const double sigma =
+        std::min(radius, static_cast<double>(std::max(image->width(), image->height())));
+    // A wide blur leaves nothing finer than a few pixels, so it runs on a reduced copy and is
+    // enlarged back smoothly: the same picture at a fraction of the work.
+    const int reduction =
+        std::clamp(static_cast<int>(sigma / kPixelsPerReducedSigma), 1, kLargestReduction);
+    QImage source = QtImage::wrap(*image);
+    if (reduction > 1) {
+        source = source.scaled((image->width() + reduction - 1) / reduction,
+                               (image->height() + reduction - 1) / reduction, Qt::IgnoreAspectRatio,
+                               Qt::SmoothTransformation);
+    }
+    const auto reduced = QtImage::adopt(source, image->colorSpace());
+    if (!reduced) {
+        return nullptr;
+    }
+    Pixels pixels = pixelsOf(*reduced);
+    const std::array<int, 3> widths = boxWidths(sigma * pixels.width / image->width());
     blurRows(pixels, widths);
     pixels = transposed(pixels);
     blurRows(pixels, widths);
     pixels = transposed(pixels);
-    return ui::Image::make(pixels.width, pixels.height, image->colorSpace(),
-                           std::move(pixels.words));
+    auto blurred =
+        ui::Image::make(pixels.width, pixels.height, image->colorSpace(), std::move(pixels.words));
+    if (!blurred || reduction == 1) {
+        return blurred;
+    }
+    return QtImage::adopt(QtImage::wrap(*blurred).scaled(image->width(), image->height(),
+                                                         Qt::IgnoreAspectRatio,
+                                                         Qt::SmoothTransformation),
+                          image->colorSpace());
 }
 
 std::shared_ptr<const ui::Image>
@@ -157,19 +191,21 @@ QtImageFilter::colorControlled(const std::shared_ptr<const ui::Image>& image, do
         return nullptr;
     }
     Pixels pixels = pixelsOf(*image);
+    const auto s = static_cast<float>(saturation);
+    const auto b = static_cast<float>(brightness);
+    const auto k = static_cast<float>(contrast);
     for (std::uint32_t& word : pixels.words) {
-        const double alpha = static_cast<double>(word >> 24);
+        const std::uint32_t alpha = word >> 24;
         if (alpha == 0) {
             continue;
         }
-        double rgb[3] = {static_cast<double>((word >> 16) & 0xFFu) / alpha,
-                         static_cast<double>((word >> 8) & 0xFFu) / alpha,
-                         static_cast<double>(word & 0xFFu) / alpha};
-        const double luma = 0.2125 * rgb[0] + 0.7154 * rgb[1] + 0.0721 * rgb[2];
-        for (double& c : rgb) {
-            c = luma + saturation * (c - luma);
-            c += brightness;
-            c = (c - 0.5) * contrast + 0.5;
+        const float unpremultiply = 1.0f / static_cast<float>(alpha);
+        float rgb[3] = {static_cast<float>((word >> 16) & 0xFFu) * unpremultiply,
+                        static_cast<float>((word >> 8) & 0xFFu) * unpremultiply,
+                        static_cast<float>(word & 0xFFu) * unpremultiply};
+        const float luma = 0.2125f * rgb[0] + 0.7154f * rgb[1] + 0.0721f * rgb[2];
+        for (float& c : rgb) {
+            c = ((luma + s * (c - luma) + b) - 0.5f) * k + 0.5f;
         }
         word = (word & 0xFF000000u) | (channel(rgb[0], alpha) << 16) |
                (channel(rgb[1], alpha) << 8) | channel(rgb[2], alpha);

@@ -19,7 +19,8 @@ public:
                                                       int pixelWidth, int pixelHeight) const = 0;
     // `image` blurred by a Gaussian of standard deviation `radius` pixels, same size. The edge
     // pixels repeat outward (the image is clamped to its extent), so the borders keep their
-    // brightness instead of fading into transparency.
+    // brightness instead of fading into transparency. A radius beyond the longer side blurs as
+    // that side.
     virtual std::shared_ptr<const Image> gaussianBlurred(const std::shared_ptr<const Image>& image,
                                                          double radius) const = 0;
     // Colour controls on the unpremultiplied colour: mixed with its luminance by `saturation`

@@ -86,28 +86,57 @@ IconCache::ImagePtr decodeIcon(const ui::ImageDecoding& decoder, const fs::path&
 
 } // namespace
 
+IconCache::Source::Source() : Source(SourceView::of(core::AppRecord{})) {}
+
+IconCache::Source::Source(const SourceView& view)
+    : hash(view.hash), kind(view.kind), url(view.url), name(view.name), file(view.file) {}
+
 IconCache::Source IconCache::Source::of(const core::AppRecord& app) {
+    return Source(SourceView::of(app));
+}
+
+IconCache::SourceView IconCache::SourceView::of(const core::AppRecord& app) {
+    SourceView view;
     if (app.isSystem) {
-        return Source{Kind::systemApplication, app.url, std::nullopt, std::nullopt};
+        view.kind = Source::Kind::systemApplication;
+        view.url = app.url.native();
+    } else if (app.iconName || app.iconURL) {
+        view.kind = Source::Kind::bundle;
+        view.url = app.url.native();
+        view.name = app.iconName;
+        if (app.iconURL) {
+            view.file = app.iconURL->native();
+        }
     }
-    if (!app.iconName && !app.iconURL) {
-        return Source{};
+    const std::hash<std::string_view> text;
+    view.hash = static_cast<std::size_t>(view.kind);
+    combine(view.hash, text(view.url));
+    combine(view.hash, view.name ? text(*view.name) : 1);
+    combine(view.hash, view.file ? text(*view.file) : 2);
+    return view;
+}
+
+IconCache::SourceView IconCache::SourceView::of(const Source& source) {
+    return SourceView{source.hash, source.kind, source.url, source.name, source.file};
+}
+
+std::size_t
+IconCache::SourceViewHash::operator()(const std::vector<SourceView>& key) const noexcept {
+    std::size_t seed = key.size();
+    for (const SourceView& view : key) {
+        combine(seed, view.hash);
     }
-    return Source{Kind::bundle, app.url, app.iconName, app.iconURL};
+    return seed;
 }
 
 std::size_t IconCache::SourceHash::operator()(const Source& source) const noexcept {
-    std::size_t seed = static_cast<std::size_t>(source.kind);
-    combine(seed, fs::hash_value(source.url));
-    combine(seed, source.name ? std::hash<std::string>{}(*source.name) : 1);
-    combine(seed, source.file ? fs::hash_value(*source.file) : 2);
-    return seed;
+    return source.hash;
 }
 
 std::size_t IconCache::KeyHash::operator()(const Key& key) const noexcept {
     std::size_t seed = key.size();
     for (const Source& source : key) {
-        combine(seed, SourceHash{}(source));
+        combine(seed, source.hash);
     }
     return seed;
 }
@@ -235,23 +264,35 @@ void IconCache::retainCurrentDirectory(const std::vector<core::AppRecord>& apps,
                                        const VisualProfile& profile) {
     Stores& stores = *stores_;
     const AppIndex index = indexByID(apps);
-    SourceSet live;
+    std::unordered_set<SourceView, SourceViewHash> live;
     live.reserve(index.size() + 1);
     for (const auto& entry : index) {
-        live.insert(Source::of(*entry.second));
+        live.insert(SourceView::of(*entry.second));
     }
-    live.insert(Source{});
-    std::unordered_set<Key, KeyHash> liveKeys;
+    const Source generic;
+    live.insert(SourceView::of(generic));
+    std::unordered_set<std::vector<SourceView>, SourceViewHash> liveKeys;
     for (const core::LayoutFolder& folder : folders) {
-        liveKeys.insert(keyOf(folderTileKey(folder.pages, index, profile), profile));
+        std::vector<SourceView> key;
+        for (const core::AppRecord* member : folderTileRecords(folder.pages, index, profile)) {
+            key.push_back(SourceView::of(*member));
+        }
+        liveKeys.insert(std::move(key));
     }
-    std::erase_if(stores.cache, [&live](const auto& entry) { return !live.contains(entry.first); });
-    std::erase_if(stores.matchedKeys,
-                  [&live](const Source& source) { return !live.contains(source); });
-    std::erase_if(stores.failedSources,
-                  [&live](const Source& source) { return !live.contains(source); });
-    std::erase_if(stores.folders,
-                  [&liveKeys](const auto& entry) { return !liveKeys.contains(entry.first); });
+    const auto isLive = [&live](const Source& source) {
+        return live.contains(SourceView::of(source));
+    };
+    std::erase_if(stores.cache, [&](const auto& entry) { return !isLive(entry.first); });
+    std::erase_if(stores.matchedKeys, [&](const Source& source) { return !isLive(source); });
+    std::erase_if(stores.failedSources, [&](const Source& source) { return !isLive(source); });
+    std::erase_if(stores.folders, [&liveKeys](const auto& entry) {
+        std::vector<SourceView> key;
+        key.reserve(entry.first.size());
+        for (const Source& source : entry.first) {
+            key.push_back(SourceView::of(source));
+        }
+        return !liveKeys.contains(key);
+    });
 }
 
 std::optional<ui::ColorSpace> IconCache::cachedSpace() const {
@@ -305,15 +346,25 @@ IconCache::AppIndex IconCache::indexByID(const std::vector<core::AppRecord>& app
 std::vector<core::AppRecord> IconCache::folderTileKey(const std::vector<core::FolderPage>& pages,
                                                       const AppIndex& apps,
                                                       const VisualProfile& profile) {
-    const std::size_t limit = limitOf(profile);
     std::vector<core::AppRecord> members;
+    for (const core::AppRecord* member : folderTileRecords(pages, apps, profile)) {
+        members.push_back(*member);
+    }
+    return members;
+}
+
+std::vector<const core::AppRecord*>
+IconCache::folderTileRecords(const std::vector<core::FolderPage>& pages, const AppIndex& apps,
+                             const VisualProfile& profile) {
+    const std::size_t limit = limitOf(profile);
+    std::vector<const core::AppRecord*> members;
     for (const core::FolderPage& page : pages) {
         for (const std::string& appID : page.appIDs) {
             if (members.size() >= limit) {
                 return members;
             }
             if (const auto found = apps.find(appID); found != apps.end()) {
-                members.push_back(*found->second);
+                members.push_back(found->second);
             }
         }
     }
@@ -454,7 +505,7 @@ IconCache::ImagePtr IconCache::load(const Source& source, const Services& servic
             }
         }
         if (source.file) {
-            if (const auto path = insideBundle(source.url, *source.file)) {
+            if (const auto path = insideBundle(source.url, fs::path(*source.file))) {
                 return decodeIcon(*services.decoder, *path, pixelSide);
             }
         }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -52,8 +53,9 @@ public:
         std::function<std::optional<double>()> mainScreenScale = {};
     };
 
-    // Application records by identifier; a repeated identifier keeps its first record.
-    using AppIndex = std::unordered_map<std::string, const core::AppRecord*>;
+    // Application records by identifier; a repeated identifier keeps its first record. Keys and
+    // values point into the records indexed.
+    using AppIndex = std::unordered_map<std::string_view, const core::AppRecord*>;
 
     // What the stores hold.
     struct Usage {
@@ -128,19 +130,47 @@ public:
                                       std::optional<ui::ColorSpace> colorSpace, double pixelScale);
 
 private:
+    struct SourceView;
     // Where one icon comes from.
     struct Source {
         enum class Kind { generic, systemApplication, bundle };
 
+        // The generic source.
+        Source();
+        // A copy of the fields `view` shows.
+        explicit Source(const SourceView& view);
         // The source of `app`'s icon.
         static Source of(const core::AppRecord& app);
 
+        // Sources are hashed and compared on every render: the hash is taken once, first in
+        // the comparison, and paths are kept as their text.
+        std::size_t hash = 0;
         Kind kind = Kind::generic;
-        std::filesystem::path url;                 // the bundle (system and bundle kinds)
-        std::optional<std::string> name;           // an image resource of the bundle
-        std::optional<std::filesystem::path> file; // an image file, inside the bundle
+        std::string url;                 // the bundle (system and bundle kinds)
+        std::optional<std::string> name; // an image resource of the bundle
+        std::optional<std::string> file; // an image file, inside the bundle
 
         friend bool operator==(const Source&, const Source&) = default;
+    };
+    // A source's fields seen in an application record or a Source, for pruning without
+    // allocating.
+    struct SourceView {
+        // What the source of `app` would hold; `app` must outlive the view.
+        static SourceView of(const core::AppRecord& app);
+        // The fields of `source`, which must outlive the view.
+        static SourceView of(const Source& source);
+
+        std::size_t hash = 0;
+        Source::Kind kind = Source::Kind::generic;
+        std::string_view url;
+        std::optional<std::string_view> name;
+        std::optional<std::string_view> file;
+
+        friend bool operator==(const SourceView&, const SourceView&) = default;
+    };
+    struct SourceViewHash {
+        std::size_t operator()(const SourceView& view) const noexcept { return view.hash; }
+        std::size_t operator()(const std::vector<SourceView>& key) const noexcept;
     };
     struct SourceHash {
         std::size_t operator()(const Source& source) const noexcept;
@@ -186,6 +216,10 @@ private:
                                        std::optional<ui::ColorSpace> colorSpace);
     // The key of `members`' tile.
     static Key keyOf(const std::vector<core::AppRecord>& members, const VisualProfile& profile);
+    // folderTileKey() without copying the records.
+    static std::vector<const core::AppRecord*>
+    folderTileRecords(const std::vector<core::FolderPage>& pages, const AppIndex& apps,
+                      const VisualProfile& profile);
     // Pixels per point of new images: the main screen's, else 2.
     static double pixelScale(const Services& services);
     // The pixel side of the box an icon is decoded for.

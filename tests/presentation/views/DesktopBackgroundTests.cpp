@@ -159,9 +159,12 @@ TEST_F(DesktopBackgroundRenderTest, TheBlurKeepsBrightBordersBright) {
         EXPECT_EQ(image->alphaAt(0, y), 255);
         EXPECT_EQ(colorAt(*image, 199, y), QColor(Qt::black)) << y;
     }
+    // A Gaussian of standard deviation 20 across the step: 50 % at it, 84 % one deviation
+    // into the white, 98 % two deviations in.
     EXPECT_NEAR(colorAt(*image, 100, 50).red(), 128, 8);
-    EXPECT_GT(colorAt(*image, 85, 50).red(), colorAt(*image, 115, 50).red());
-    EXPECT_LT(colorAt(*image, 85, 50).red(), 250); // blurred, not just copied
+    EXPECT_NEAR(colorAt(*image, 80, 50).red(), 0.84 * 255, 12);
+    EXPECT_NEAR(colorAt(*image, 60, 50).red(), 0.98 * 255, 6);
+    EXPECT_NEAR(colorAt(*image, 120, 50).red(), 0.16 * 255, 12);
 }
 
 TEST_F(DesktopBackgroundRenderTest, AdjustsBrightnessAndSaturation) {
@@ -179,6 +182,17 @@ TEST_F(DesktopBackgroundRenderTest, AdjustsBrightnessAndSaturation) {
 
 TEST_F(DesktopBackgroundRenderTest, AnUnreadablePictureGivesNoBackdrop) {
     EXPECT_FALSE(render({folder.path() / "missing.png", 40, 40, 6, 0, 1}));
+    const fs::path flat = picture(4, 4, [](QPainter&) {});
+    EXPECT_FALSE(render({flat, 40, 40, 6, std::numeric_limits<double>::quiet_NaN(), 1}));
+}
+
+TEST_F(DesktopBackgroundRenderTest, ATinyPictureAndAHugeRadiusStayBounded) {
+    const fs::path tiny = picture(1, 3, [](QPainter& p) { p.fillRect(0, 1, 1, 1, Qt::white); });
+    const auto image = render({tiny, 800, 20, 1e12, 0, 1});
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 800);
+    EXPECT_EQ(image->height(), 20);
+    EXPECT_EQ(image->alphaAt(0, 0), 255);
 }
 
 TEST_F(DesktopBackgroundRenderTest, ASupersededRequestIsDropped) {
