@@ -2,10 +2,14 @@
 
 #include "base/Clock.h"
 #include "platform/qt/LayerCompositor.h"
+#include "platform/qt/QtConversions.h"
 #include "platform/qt/QtEventTranslator.h"
+#include "platform/ui/FieldEditor.h"
 #include "platform/ui/Window.h"
 
 #include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -45,6 +49,32 @@ void QtHostWindow::keyReleaseEvent(QKeyEvent* event) {
     } else if (auto key = QtEventTranslator::keyEvent(*event, now)) {
         window_.sendEvent(*key);
     }
+}
+
+bool QtHostWindow::event(QEvent* event) {
+    // Input methods compose into the field editor of the focused text field.
+    if (event->type() == QEvent::InputMethodQuery) {
+        auto* query = static_cast<QInputMethodQueryEvent*>(event);
+        if (query->queries().testFlag(Qt::ImEnabled)) {
+            query->setValue(Qt::ImEnabled, window_.activeFieldEditor() != nullptr);
+        }
+        query->accept();
+        return true;
+    }
+    if (event->type() == QEvent::InputMethod) {
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        if (ui::FieldEditor* editor = window_.activeFieldEditor()) {
+            if (!input->commitString().isEmpty()) {
+                editor->insertText(input->commitString().toStdString());
+            }
+            if (!input->preeditString().isEmpty() || editor->hasMarkedText()) {
+                editor->setMarkedText(input->preeditString().toStdString());
+            }
+        }
+        input->accept();
+        return true;
+    }
+    return QRasterWindow::event(event);
 }
 
 void QtHostWindow::wheelEvent(QWheelEvent* event) {

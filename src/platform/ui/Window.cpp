@@ -1,5 +1,7 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/FieldEditor.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WindowHost.h"
 #include "platform/ui/WindowServer.h"
@@ -268,6 +270,27 @@ void Window::sendEvent(const MouseEvent& event) {
     }
 }
 
+FieldEditor& Window::fieldEditor(const TextField& client) {
+    if (fieldEditorProvider_) {
+        if (FieldEditor* provided = fieldEditorProvider_(client)) {
+            return *provided;
+        }
+    }
+    if (!sharedFieldEditor_) {
+        sharedFieldEditor_ = std::make_unique<FieldEditor>();
+    }
+    return *sharedFieldEditor_;
+}
+
+void Window::setFieldEditorProvider(FieldEditorProvider provider) {
+    fieldEditorProvider_ = std::move(provider);
+}
+
+FieldEditor* Window::activeFieldEditor() const {
+    const auto* field = dynamic_cast<const TextField*>(firstResponder());
+    return field != nullptr ? field->currentEditor() : nullptr;
+}
+
 AccessibilityElement* Window::accessibilityElement(std::string_view identifier) const {
     return contentView_->findAccessibilityElement(identifier);
 }
@@ -294,8 +317,11 @@ void Window::keyDown(const KeyEvent& event) {
 }
 
 void Window::viewWillLeave(View& view) {
-    if (isInside(firstResponder_.lock().get(), view)) {
+    if (std::shared_ptr<View> responder = firstResponder_.lock();
+        responder && isInside(responder.get(), view)) {
+        // It goes whatever it answers: a field ends its editing.
         firstResponder_.reset();
+        responder->resignFirstResponder();
     }
     if (isInside(mouseTarget_.lock().get(), view)) {
         mouseTarget_.reset();

@@ -20,6 +20,8 @@
 namespace velmora::ui {
 
 class AccessibilityElement;
+class FieldEditor;
+class TextField;
 class View;
 class WindowHost;
 class WindowServer;
@@ -131,6 +133,16 @@ public:
     // now there.
     bool makeFirstResponder(View* view);
 
+    // The editor `client` is edited with: the provider's when it gives one, else the window's
+    // shared one.
+    FieldEditor& fieldEditor(const TextField& client);
+    // Lends a field its editor in place of the shared one: return one (the provider's owner
+    // keeps it alive) or nullptr for the shared editor.
+    using FieldEditorProvider = std::function<FieldEditor*(const TextField& client)>;
+    void setFieldEditorProvider(FieldEditorProvider provider);
+    // The editor of the field that has the focus, or nullptr (input methods type into it).
+    FieldEditor* activeFieldEditor() const;
+
     // Dispatches an event from the platform: a key or a change of modifiers to the focused view
     // and up through its superviews, then to the window; a press to the view under the pointer,
     // and the drags and the release after it to the same view; a secondary press and a scroll
@@ -189,7 +201,9 @@ private:
     AccessibilityObserver accessibilityObserver_;
     bool visible_ = false;
     bool key_ = false;
-    std::shared_ptr<View> contentView_; // owned
+    std::shared_ptr<View> contentView_;              // owned
+    std::unique_ptr<FieldEditor> sharedFieldEditor_; // owned; made on first use
+    FieldEditorProvider fieldEditorProvider_;
     std::weak_ptr<View> firstResponder_;
     std::weak_ptr<View> mouseTarget_;  // the view that took the last press
     std::unique_ptr<WindowHost> host_; // owned; last, so it goes first
