@@ -8,6 +8,7 @@
 #include "platform/ui/ShapeLayer.h"
 #include "platform/ui/WorkspaceIconProviding.h"
 #include "presentation/scene/VisualProfile.h"
+#include "presentation/views/SceneRasterCache.h"
 
 #include <algorithm>
 #include <cassert>
@@ -248,11 +249,8 @@ base::Task<IconCache::Loaded> IconCache::loadAway(Services services, std::vector
             loaded.failed.push_back(std::move(source));
             continue;
         }
-        if (image->colorSpace() != space) {
-            if (ImagePtr matched = services.renderer->colorMatched(image, space);
-                matched && matched->colorSpace() == space) {
-                image = std::move(matched);
-            }
+        if (ImagePtr matched = SceneRasterCache::colorMatched(*services.renderer, image, space)) {
+            image = std::move(matched);
         }
         loaded.images.emplace_back(std::move(source), std::move(image));
     }
@@ -481,9 +479,9 @@ IconCache::ImagePtr IconCache::iconFor(Stores& stores, const Services& services,
             return iconFor(stores, services, Source{}, space, pixelSide);
         }
     }
-    ImagePtr result = services.renderer->colorMatched(base, space);
+    ImagePtr result = SceneRasterCache::colorMatched(*services.renderer, base, space);
     if (!result) {
-        result = base;
+        result = base; // kept unmatched, so the conversion is tried again next time
     }
     stores.cache.insert_or_assign(source, result);
     if (result->colorSpace() == space) {
