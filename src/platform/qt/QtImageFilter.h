@@ -5,7 +5,8 @@
 namespace velmora::qt {
 
 // The toolkit's image filters over QImage pixels, on any thread. The blur is three box passes
-// per axis (a close approximation of a Gaussian) with the edge pixels repeated outward.
+// per axis (a close approximation of a Gaussian) with the edge pixels repeated outward; a wide
+// one runs on a copy reduced by up to 8 and is enlarged back smoothly.
 class QtImageFilter final : public ui::ImageFiltering {
 public:
     std::shared_ptr<const ui::Image> aspectFilled(const std::shared_ptr<const ui::Image>& image,

@@ -181,14 +181,14 @@ private:
     };
     using SourceSet = std::unordered_set<Source, SourceHash>;
 
-    // The four stores of the design plus the sources that loaded nothing. Shared with running
-    // prewarms, which hold it weakly.
+    // Icons, folder tiles, the space they were made for, and what is known about each source.
+    // Shared with running prewarms, which hold it weakly.
     struct Stores {
         std::unordered_map<Source, ImagePtr, SourceHash> cache;
         std::unordered_map<Key, ImagePtr, KeyHash> folders;
         std::optional<ui::ColorSpace> cachedSpace = std::nullopt;
         SourceSet matchedKeys;   // their image in `cache` is in `cachedSpace`
-        SourceSet failedSources; // loaded nothing; not read again until the stores are cleared
+        SourceSet failedSources; // loaded nothing; not read again until emptied or pruned
     };
     // One source a prewarm loads, with the image cached for it when there is one.
     using Work = std::pair<Source, ImagePtr>;
