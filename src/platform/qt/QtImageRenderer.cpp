@@ -6,11 +6,34 @@
 #include "platform/ui/Layer.h"
 
 #include <QPainter>
+#include <QPen>
+
+#include <cmath>
 
 namespace velmora::qt {
 namespace {
 
 constexpr int kDotsPerMeterAt96Dpi = 3780;
+
+// Symbols larger than this many pixels a side are not drawn.
+constexpr double kLargestSymbolPixels = 4096;
+
+// The stroke of a symbol's lines as a fraction of its side.
+double strokeFraction(ui::Font::Weight weight) {
+    switch (weight) {
+    case ui::Font::Weight::light:
+        return 0.07;
+    case ui::Font::Weight::regular:
+        return 0.085;
+    case ui::Font::Weight::medium:
+        return 0.1;
+    case ui::Font::Weight::semibold:
+        return 0.11;
+    case ui::Font::Weight::bold:
+        return 0.125;
+    }
+    return 0.085;
+}
 
 // Device RGB and sRGB share their numbers on this platform.
 bool sameNumbers(ui::ColorSpace a, ui::ColorSpace b) {
@@ -75,6 +98,39 @@ QtImageRenderer::scaled(const std::shared_ptr<const ui::Image>& image, int pixel
     QImage result = QtImage::wrap(*image).scaled(pixelWidth, pixelHeight, Qt::IgnoreAspectRatio,
                                                  Qt::SmoothTransformation);
     return QtImage::adopt(std::move(result), image->colorSpace());
+}
+
+std::shared_ptr<const ui::Image> QtImageRenderer::symbolImage(std::string_view name,
+                                                              double pointSize,
+                                                              ui::Font::Weight weight,
+                                                              double scale) const {
+    const double side = pointSize * scale;
+    if (name != "magnifyingglass" || !(pointSize > 0) || !(scale > 0) ||
+        !(side < kLargestSymbolPixels)) {
+        return nullptr;
+    }
+    const int pixels = std::max(1, static_cast<int>(std::ceil(side)));
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        return nullptr;
+    }
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double n = pixels;
+        const double stroke = std::max(1.0, strokeFraction(weight) * n);
+        const QPointF centre(0.41 * n, 0.41 * n);
+        const double radius = 0.3 * n;
+        painter.setPen(QPen(Qt::black, stroke, Qt::SolidLine, Qt::RoundCap));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(centre, radius, radius);
+        const double reach = radius / std::sqrt(2.0);
+        painter.setPen(QPen(Qt::black, stroke * 1.3, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(centre.x() + reach, centre.y() + reach),
+                         QPointF(0.9 * n, 0.9 * n));
+    }
+    return QtImage::adopt(std::move(image), ui::ColorSpace::sRGB);
 }
 
 } // namespace velmora::qt

@@ -13,6 +13,10 @@ public:
                                                   ui::ColorSpace space) const override;
     std::shared_ptr<const ui::Image> scaled(const std::shared_ptr<const ui::Image>& image,
                                             int pixelWidth, int pixelHeight) const override;
+    // Draws "magnifyingglass" (a ring and a handle); no other symbol.
+    std::shared_ptr<const ui::Image> symbolImage(std::string_view name, double pointSize,
+                                                 ui::Font::Weight weight,
+                                                 double scale) const override;
 };
 
 } // namespace velmora::qt

@@ -4,9 +4,13 @@
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtHostWindow.h"
 #include "platform/qt/QtScreenSpace.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QSurfaceFormat>
 
@@ -108,6 +112,30 @@ void QtWindowHost::setNeedsDisplay() {
     if (qtWindow_->isVisible()) {
         qtWindow_->update();
     }
+}
+
+void QtWindowHost::popUpMenu(const ui::Menu& menu, base::Point locationInWindow) {
+    // Pop-up menus are widgets: a GUI-only application has none to show.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        return;
+    }
+    auto* popup = new QMenu; // deletes itself when it closes
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    for (const auto& item : menu.items()) {
+        if (item.isSeparator) {
+            popup->addSeparator();
+            continue;
+        }
+        QAction* action = popup->addAction(toQString(item.title));
+        action->setEnabled(item.enabled);
+        if (item.action) {
+            QObject::connect(action, &QAction::triggered, popup, [run = item.action] { run(); });
+        }
+    }
+    const base::Rect frame = window_.frame();
+    const QPointF global = QtScreenSpace::current().toQt(
+        base::Point{frame.minX() + locationInWindow.x, frame.minY() + locationInWindow.y});
+    popup->popup(global.toPoint());
 }
 
 QWindow& QtWindowHost::qtWindow() const {

@@ -35,6 +35,8 @@ public:
     void orderFront(bool makeKey) override;
     void orderOut() override;
     void setNeedsDisplay() override;
+    // A QMenu at the point, when the application runs Qt Widgets (a QApplication).
+    void popUpMenu(const ui::Menu& menu, base::Point locationInWindow) override;
 
     // The Qt window, for tests that send it Qt input.
     QWindow& qtWindow() const;

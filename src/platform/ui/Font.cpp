@@ -18,4 +18,22 @@ std::string Font::name() const {
     return "System-Regular";
 }
 
+Font::Weight Font::weightFromScale(double weight) {
+    // Boundaries half-way between the scale values of neighbouring weights (light is -0.4);
+    // a weight that is not a number is regular.
+    if (weight < -0.2) {
+        return Weight::light;
+    }
+    if (!(weight >= 0.115)) {
+        return Weight::regular;
+    }
+    if (weight < 0.265) {
+        return Weight::medium;
+    }
+    if (weight < 0.35) {
+        return Weight::semibold;
+    }
+    return Weight::bold;
+}
+
 } // namespace velmora::ui

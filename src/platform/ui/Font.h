@@ -22,6 +22,9 @@ struct Font {
 
     // The face's name without the size ("System-Semibold"), for keys of caches.
     std::string name() const;
+    // The weight nearest to `weight` on the platform's scale of font weights (0 regular, 0.23
+    // medium, 0.3 semibold, 0.4 bold; negative values are lighter).
+    static Weight weightFromScale(double weight);
 
     friend bool operator==(const Font&, const Font&) = default;
 };

@@ -19,6 +19,7 @@ class KeyframeAnimation;
 class Label;
 class Layer;
 class ManualMediaClock;
+class Menu;
 class Panel;
 class Path;
 class ShapeLayer;

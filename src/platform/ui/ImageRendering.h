@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/ui/ColorSpace.h"
+#include "platform/ui/Font.h"
 
 #include <memory>
+#include <string_view>
 
 namespace velmora::ui {
 
@@ -28,6 +30,15 @@ public:
     // A copy of `image` resampled smoothly to `pixelWidth` × `pixelHeight` pixels.
     virtual std::shared_ptr<const Image> scaled(const std::shared_ptr<const Image>& image,
                                                 int pixelWidth, int pixelHeight) const = 0;
+    // The system symbol `name` ("magnifyingglass") drawn in opaque black on transparency for a
+    // font of `pointSize` and `weight`, at `scale` pixels per point (the image's size in points
+    // is its pixel size divided by `scale`); nothing for a symbol the platform does not draw or
+    // a size that is not positive.
+    virtual std::shared_ptr<const Image> symbolImage(std::string_view name, double pointSize,
+                                                     Font::Weight weight, double scale) const {
+        (void)name, (void)pointSize, (void)weight, (void)scale;
+        return nullptr;
+    }
 };
 
 } // namespace velmora::ui

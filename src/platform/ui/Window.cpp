@@ -321,6 +321,10 @@ void Window::keyDown(const KeyEvent& event) {
     }
 }
 
+void Window::popUpMenu(const Menu& menu, base::Point locationInWindow) {
+    host_->popUpMenu(menu, locationInWindow);
+}
+
 void Window::viewWillLeave(View& view) {
     if (std::shared_ptr<View> responder = firstResponder_.lock();
         responder && isInside(responder.get(), view)) {

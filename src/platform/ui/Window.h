@@ -21,6 +21,7 @@ namespace velmora::ui {
 
 class AccessibilityElement;
 class FieldEditor;
+class Menu;
 class TextField;
 class View;
 class WindowHost;
@@ -159,6 +160,9 @@ public:
     virtual void keyDown(const KeyEvent& event);
     // The user asked to cancel (Escape); by default nothing.
     virtual void cancelOperation() {}
+    // Shows `menu` as a pop-up at `locationInWindow` (a context menu); the chosen item's action
+    // runs later, from the event loop.
+    void popUpMenu(const Menu& menu, base::Point locationInWindow);
 
     // For the host: the platform hid the window or took its keyboard away.
     void hostDidOrderOut();

@@ -6,6 +6,8 @@
 
 namespace velmora::ui {
 
+class Menu;
+
 // The platform's half of a window: the native surface that shows the window's layer tree and
 // feeds its input back to the window. Made by WindowServer::makeWindowHost and owned by its
 // window, which calls these when its state changes. Main thread.
@@ -28,6 +30,11 @@ public:
     virtual void orderOut() = 0;
     // The layer tree changed: draw it again soon.
     virtual void setNeedsDisplay() = 0;
+    // Shows `menu` as a pop-up at `locationInWindow` (bottom left, y up) without waiting for a
+    // choice; a surface that has no menus shows nothing.
+    virtual void popUpMenu(const Menu& menu, base::Point locationInWindow) {
+        (void)menu, (void)locationInWindow;
+    }
 };
 
 } // namespace velmora::ui

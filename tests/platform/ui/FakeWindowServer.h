@@ -2,6 +2,7 @@
 
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageRendering.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/TextMeasuring.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowHost.h"
@@ -99,6 +100,14 @@ public:
         key = false;
     }
     void setNeedsDisplay() override { ++displayRequests; }
+    void popUpMenu(const Menu& menu, base::Point location) override {
+        menuTitles.clear();
+        for (const auto& item : menu.items()) {
+            menuTitles.push_back(item.title);
+        }
+        menuLocation = location;
+        ++menusShown;
+    }
 
     base::Rect frame;
     std::string title;
@@ -109,6 +118,9 @@ public:
     bool key = false;
     int orderFrontCount = 0;
     int displayRequests = 0;
+    int menusShown = 0;
+    std::vector<std::string> menuTitles; // of the last menu shown
+    base::Point menuLocation;
 };
 
 // A window system of fixed screens and a pointer the test moves.
