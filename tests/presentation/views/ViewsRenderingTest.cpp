@@ -1,5 +1,6 @@
 // Offscreen renders of the launcher's views over the demo home's applications, written as PNG
 // files to the renders folder of the build and checked by what each must contain.
+#include "base/Clock.h"
 #include "base/LiveFileSystem.h"
 #include "base/ManualExecutor.h"
 #include "catalog/AppDistributionService.h"
@@ -52,10 +53,11 @@ struct DemoApp {
 std::vector<DemoApp> demoApps(int pixels) {
     base::ManualExecutor executor;
     base::LiveFileSystem files;
+    const base::LiveWallClock clock;
     catalog::AppDistributionService distribution(executor, files);
     catalog::CatalogService service(executor,
                                     {std::filesystem::path(VELMORA_DEMO_HOME) / "Applications"},
-                                    distribution, files, {"en"});
+                                    distribution, files, clock, {"en"});
     const core::CatalogSnapshot snapshot = base::runToCompletion(executor, service.refresh());
     const qt::QtImageDecoder decoder;
     ui::ImageDecoding::Options options;
