@@ -283,7 +283,9 @@ void LayerCompositor::paintBody(QPainter& painter, const ui::Layer& layer,
             maskCache.shapePath = toQPainterPath(shape->path());
             maskCache.shapeRevision = shape->contentRevision();
         }
-        mask->markPresented();
+        if (values_ == Values::presentation) {
+            mask->markPresented();
+        }
         QPainterPath clip = localTransform(shape->modelState()).map(maskCache.shapePath);
         clip.setFillRule(shape->fillRule() == ui::ShapeLayer::FillRule::evenOdd ? Qt::OddEvenFill
                                                                                 : Qt::WindingFill);
@@ -312,17 +314,23 @@ void LayerCompositor::paintBody(QPainter& painter, const ui::Layer& layer,
             paintLayer(painter, *sublayer, world, opacity, true);
         }
     } else {
-        std::vector<const ui::Layer*> order;
-        order.reserve(sublayers.size());
+        if (zOrder_.size() <= depth_) {
+            zOrder_.resize(depth_ + 1);
+        }
+        std::vector<const ui::Layer*>& order = zOrder_[depth_];
+        order.clear();
         for (const auto& sublayer : sublayers) {
             order.push_back(sublayer.get());
         }
         std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
             return a->zPosition() < b->zPosition();
         });
-        for (const ui::Layer* sublayer : order) {
-            paintLayer(painter, *sublayer, world, opacity, true);
+        ++depth_;
+        // Index, not iterator: a deeper level may grow the list of lists.
+        for (std::size_t i = 0; i < zOrder_[depth_ - 1].size(); ++i) {
+            paintLayer(painter, *zOrder_[depth_ - 1][i], world, opacity, true);
         }
+        --depth_;
     }
 
     if (state.borderWidth > 0 && state.borderColor.alpha > 0) {
@@ -356,7 +364,9 @@ void LayerCompositor::paintThroughMask(QPainter& painter, const ui::Layer& layer
     const QRect deviceArea = deviceWorld.mapRect(maskArea).toAlignedRect().intersected(
         QRect(0, 0, painter.device()->width(), painter.device()->height()));
     if (deviceArea.isEmpty()) {
-        mask.markPresented();
+        if (values_ == Values::presentation) {
+            mask.markPresented();
+        }
         return;
     }
     LayerCache& cache = cacheOf(layer);

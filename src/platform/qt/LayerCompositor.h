@@ -2,6 +2,9 @@
 
 #include <QTransform>
 
+#include <cstddef>
+#include <vector>
+
 class QPainter;
 
 namespace velmora::ui {
@@ -20,7 +23,8 @@ class LayerCache;
 // point, opacity multiplied down the tree per drawing operation (overlapping sublayers of a
 // translucent layer are not flattened first), clipping to rounded bounds, and masks (a filled
 // shape mask clips; any other mask composites through an offscreen buffer). What it can reuse
-// between frames it keeps in each layer's cache. Marks every layer it visits as presented.
+// between frames it keeps in each layer's cache. Drawing presentation values marks every layer
+// it visits as presented (drawing model values, offscreen, does not).
 class LayerCompositor {
 public:
     // Which values to draw: what is on screen (presentation) or what was set (model).
@@ -52,6 +56,9 @@ private:
     void paintOwnDrawing(QPainter& painter, const ui::Layer& layer, const QRectF& box);
 
     Values values_ = Values::presentation;
+    // Sublayers sorted by z, one list per depth of the tree, reused from frame to frame.
+    std::vector<std::vector<const ui::Layer*>> zOrder_;
+    std::size_t depth_ = 0;
 };
 
 } // namespace velmora::qt

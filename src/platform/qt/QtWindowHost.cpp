@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QSurfaceFormat>
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +86,12 @@ void QtWindowHost::setLevel(int) {
 
 void QtWindowHost::setAlpha(double alpha) {
     qtWindow_->setOpacity(alpha);
+}
+
+void QtWindowHost::setOpaque(bool opaque) {
+    QSurfaceFormat format = qtWindow_->format();
+    format.setAlphaBufferSize(opaque ? 0 : 8);
+    qtWindow_->setFormat(format);
 }
 
 void QtWindowHost::orderFront(bool makeKey) {

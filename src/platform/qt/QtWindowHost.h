@@ -31,6 +31,7 @@ public:
     void setTitle(const std::string& title) override;
     void setLevel(int level) override;
     void setAlpha(double alpha) override;
+    void setOpaque(bool opaque) override;
     void orderFront(bool makeKey) override;
     void orderOut() override;
     void setNeedsDisplay() override;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/TextLayer.h"
 #include "platform/ui/TextMeasuring.h"
+#include "platform/ui/Transaction.h"
 
 #include <cmath>
 #include <utility>
@@ -99,6 +100,9 @@ bool Button::keyDown(const KeyEvent& event) {
 }
 
 void Button::sizeDidChange() {
+    // The title follows the bezel at once; it never slides.
+    Transaction still;
+    still.setDisableActions(true);
     const base::Rect b = bounds();
     // One line, centred vertically: the title layer takes the bezel less its padding.
     titleLayer_->setFrame(b.insetBy(horizontalPadding / 2, verticalPadding));

@@ -134,6 +134,11 @@ void Window::setBackgroundColor(Color color) {
     host_->setNeedsDisplay();
 }
 
+void Window::setOpaque(bool opaque) {
+    opaque_ = opaque;
+    host_->setOpaque(opaque);
+}
+
 void Window::setAccessibilityIdentifier(std::string identifier) {
     accessibilityIdentifier_ = std::move(identifier);
 }

@@ -98,6 +98,10 @@ public:
     // The fill behind the content view.
     Color backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(Color color);
+    // A window that is not opaque lets the desktop show through where it draws transparent
+    // pixels (set it before the window is first shown).
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool opaque);
     // How the window joins Spaces and full-screen applications (the platform's raw bits; kept
     // for when the platform can honour them).
     std::uint64_t collectionBehavior() const { return collectionBehavior_; }
@@ -198,6 +202,7 @@ private:
     double alpha_ = 1;
     std::string title_;
     Color backgroundColor_ = Color::windowBackground();
+    bool opaque_ = true;
     std::uint64_t collectionBehavior_ = 0;
     bool hidesOnDeactivate_ = false;
     std::string accessibilityIdentifier_;

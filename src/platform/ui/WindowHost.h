@@ -22,6 +22,8 @@ public:
     virtual void setLevel(int level) = 0;
     // The whole window's opacity, 0 to 1.
     virtual void setAlpha(double alpha) = 0;
+    // Whether the surface needs an alpha channel for transparent pixels.
+    virtual void setOpaque(bool opaque) = 0;
     // Shows the window above the others of its level; `makeKey` also gives it the keyboard.
     virtual void orderFront(bool makeKey) = 0;
     // Hides the window.

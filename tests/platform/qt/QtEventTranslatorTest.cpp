@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,73 @@ TEST(QtEventTranslatorTest, OnlyThePrimaryButtonDragsAndWindowYIsFlipped) {
     const QMouseEvent drag(QEvent::MouseMove, at, at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     EXPECT_EQ(QtEventTranslator::mouseEvent(drag, 0, 100)->type,
               ui::MouseEvent::Type::leftMouseDragged);
+}
+
+TEST(QtEventTranslatorTest, ScrollsCarryLineAndPreciseDeltasAndTheirPhases) {
+    const QPointF at(40, 10);
+    struct Case {
+        QPoint pixels;
+        QPoint angle;
+        Qt::ScrollPhase qtPhase;
+        ui::ScrollEvent::Phase phase;
+        ui::ScrollEvent::Phase momentum;
+    };
+    const Case cases[] = {
+        // A trackpad: precise deltas in points, with a gesture phase.
+        {{-12, 3},
+         {-96, 24},
+         Qt::ScrollBegin,
+         ui::ScrollEvent::Phase::began,
+         ui::ScrollEvent::Phase::none},
+        {{-12, 3},
+         {-96, 24},
+         Qt::ScrollUpdate,
+         ui::ScrollEvent::Phase::changed,
+         ui::ScrollEvent::Phase::none},
+        {{-12, 3},
+         {-96, 24},
+         Qt::ScrollMomentum,
+         ui::ScrollEvent::Phase::none,
+         ui::ScrollEvent::Phase::changed},
+        {{0, 0},
+         {0, 0},
+         Qt::ScrollEnd,
+         ui::ScrollEvent::Phase::ended,
+         ui::ScrollEvent::Phase::none},
+    };
+    for (const Case& c : cases) {
+        const QWheelEvent wheel(at, at, c.pixels, c.angle, Qt::NoButton, Qt::NoModifier, c.qtPhase,
+                                false);
+        const ui::ScrollEvent event = QtEventTranslator::scrollEvent(wheel, 3, 100);
+        EXPECT_EQ(event.phase, c.phase);
+        EXPECT_EQ(event.momentumPhase, c.momentum);
+        EXPECT_EQ(event.scrollingDeltaX, c.pixels.x());
+        EXPECT_EQ(event.deltaY, c.angle.y() / 120.0);
+        EXPECT_EQ(event.locationInWindow, (base::Point{40, 90}));
+        EXPECT_EQ(event.timestamp, 3);
+    }
+    // A classic wheel: a notch is one line, no phase, no precise deltas.
+    const QWheelEvent notch(at, at, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                            Qt::NoScrollPhase, false);
+    const ui::ScrollEvent wheel = QtEventTranslator::scrollEvent(notch, 0, 100);
+    EXPECT_FALSE(wheel.hasPreciseScrollingDeltas);
+    EXPECT_EQ(wheel.scrollingDeltaY, -1);
+    EXPECT_EQ(wheel.phase, ui::ScrollEvent::Phase::none);
+}
+
+TEST(QtEventTranslatorTest, BareModifierKeysBecomeTheNewSetOfHeldModifiers) {
+    const QKeyEvent optionDown(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    const auto down = QtEventTranslator::flagsChangedEvent(optionDown, 1);
+    ASSERT_TRUE(down.has_value());
+    EXPECT_EQ(down->type, ui::KeyEvent::Type::flagsChanged);
+    EXPECT_TRUE(down->modifiers.option);
+    const QKeyEvent optionUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier | Qt::ShiftModifier);
+    const auto up = QtEventTranslator::flagsChangedEvent(optionUp, 2);
+    ASSERT_TRUE(up.has_value());
+    EXPECT_FALSE(up->modifiers.option);
+    EXPECT_TRUE(up->modifiers.shift);
+    const QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    EXPECT_FALSE(QtEventTranslator::flagsChangedEvent(letter, 0).has_value());
 }
 
 TEST(QtScreenSpaceTest, ConvertsBetweenTopLeftAndBottomLeftSpaces) {

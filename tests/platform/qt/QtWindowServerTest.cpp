@@ -1,11 +1,16 @@
 #include "platform/qt/QtWindowServer.h"
 
 #include "platform/qt/QtTesting.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/BasicAnimation.h"
+#include "platform/ui/DisplayLink.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -17,6 +22,33 @@ namespace velmora::qt {
 namespace {
 
 using base::Rect;
+
+TEST(QtFrameDriverTest, FramesStepTheAnimatorUntilNothingMoves) {
+    base::LiveUptimeClock clock;
+    ui::Animator animator(clock);
+    QtWindowServer server(clock);
+    int frames = 0;
+    ui::DisplayLink link([&](ui::DisplayLink&) { ++frames; });
+    link.start();
+    auto layer = ui::Layer::make();
+    ui::BasicAnimation fade("opacity");
+    fade.setFromValue(0.0);
+    fade.setDuration(0.05);
+    bool finished = false;
+    fade.setCompletion([&](bool done) { finished = done; });
+    layer->addAnimation(fade, "fade");
+    // Bounded: the live timer delivers frames within a few display intervals.
+    QElapsedTimer waited;
+    waited.start();
+    while ((!finished || frames < 3) && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GE(frames, 3);
+    link.stop();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(animator.needsFrames());
+}
 
 class KeyRecorder final : public ui::View {
 public:

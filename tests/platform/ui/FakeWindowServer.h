@@ -89,6 +89,7 @@ public:
     void setTitle(const std::string& t) override { title = t; }
     void setLevel(int l) override { level = l; }
     void setAlpha(double a) override { alpha = a; }
+    void setOpaque(bool o) override { opaque = o; }
     void orderFront(bool makeKey) override {
         visible = true;
         key = key || makeKey;
@@ -112,6 +113,7 @@ public:
     std::string title;
     int level = 0;
     double alpha = 1;
+    bool opaque = true;
     bool visible = false;
     bool key = false;
     int orderFrontCount = 0;
