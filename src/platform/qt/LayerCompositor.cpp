@@ -99,6 +99,19 @@ const ui::ShapeLayer* clipShapeOf(const ui::Layer& mask) {
     return shape;
 }
 
+// True when every pixel of a premultiplied image is opaque.
+bool isOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Three box passes over the alpha channel approximate a Gaussian blur of deviation `sigma`.
 void blurAlpha(QImage& image, double sigma) {
     const int radius = std::max(1, static_cast<int>(std::lround(sigma)));
@@ -470,6 +483,12 @@ void LayerCompositor::paintContentsImage(QPainter& painter, const ui::Layer& lay
     if (cache.contentsSource != image) {
         cache.contentsSource = image;
         cache.contentsImage = QtImage::wrap(*image);
+        if (isOpaque(cache.contentsImage)) {
+            // The same bits read as opaque pixels: Qt copies them instead of blending.
+            cache.contentsImage =
+                QImage(cache.contentsImage.constBits(), image->width(), image->height(),
+                       cache.contentsImage.bytesPerLine(), QImage::Format_RGB32);
+        }
         cache.scaledContents = QImage();
         cache.scaledIsCurrent = false;
         cache.requestedSize = QSize();
@@ -527,7 +546,12 @@ void LayerCompositor::paintContentsImage(QPainter& painter, const ui::Layer& lay
         cache.requestedSize = pixels;
         if (source != nullptr) {
             painter.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+            // Pixel for pixel there is nothing to smooth, and the hint would send the copy down
+            // Qt's slower transformed path.
+            const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
             painter.drawImage(origin, *source);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
             painter.setWorldTransform(world);
             return;
         }

@@ -43,8 +43,7 @@ std::shared_ptr<const ui::Image> tinted(const ui::Image& symbol) {
 } // namespace
 
 EmptyStateView::EmptyStateView(VisualProfile profile, const ui::WindowServer& windowServer)
-    : View(base::Rect{}, true), label_(std::make_shared<ui::Label>()), box_(ui::ShapeLayer::make()),
-      glyph_(ui::Layer::make()), profile_(std::move(profile)), windowServer_(windowServer) {
+    : View(base::Rect{}, true), profile_(std::move(profile)), windowServer_(windowServer) {
     box_->setFillColor(std::nullopt);
     box_->setStrokeColor(ui::Color::white(1, 0.3));
     box_->setLineWidth(2);

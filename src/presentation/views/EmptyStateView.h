@@ -1,6 +1,9 @@
 #pragma once
 
 #include "base/Geometry.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/ShapeLayer.h"
 #include "platform/ui/View.h"
 #include "presentation/scene/VisualProfile.h"
 
@@ -8,11 +11,8 @@
 #include <string>
 
 namespace velmora::ui {
-class Label;
-class Layer;
-class ShapeLayer;
 class WindowServer;
-} // namespace velmora::ui
+}
 
 namespace velmora::presentation {
 
@@ -44,9 +44,9 @@ private:
     // Pixels per point of the view's window, else of the main screen, else 2.
     double backingScale() const;
 
-    std::shared_ptr<ui::Label> label_;    // owned, as a subview
-    std::shared_ptr<ui::ShapeLayer> box_; // owned; a sublayer of the view's layer
-    std::shared_ptr<ui::Layer> glyph_;    // owned; a sublayer of the view's layer
+    std::shared_ptr<ui::Label> label_ = std::make_shared<ui::Label>(); // owned, as a subview
+    std::shared_ptr<ui::ShapeLayer> box_ = ui::ShapeLayer::make();     // owned; in the view's layer
+    std::shared_ptr<ui::Layer> glyph_ = ui::Layer::make();             // owned; in the view's layer
     VisualProfile profile_ = VisualProfile::defaultProfile();
     const ui::WindowServer& windowServer_; // not owned; outlives every view
 };

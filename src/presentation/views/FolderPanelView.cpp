@@ -16,12 +16,7 @@
 
 namespace velmora::presentation {
 
-FolderPanelView::FolderPanelView(base::Rect frame)
-    : View(frame, true), nameField_(std::make_shared<ui::TextField>()),
-      gridHost_(std::make_shared<PassThroughView>()),
-      gridViewport_(std::make_shared<PassThroughView>()), gridMask_(ui::ShapeLayer::make()),
-      plateLayer_(ui::Layer::make()), rimGradient_(ui::GradientLayer::make()),
-      rimMask_(ui::ShapeLayer::make()) {
+FolderPanelView::FolderPanelView(base::Rect frame) : View(frame, true) {
     setAccessibilityElement(true);
     setAccessibilityRole(ui::AccessibilityRole::group);
     setAccessibilityIdentifier("palisor.folderPanel");

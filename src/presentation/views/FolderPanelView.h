@@ -1,26 +1,23 @@
 #pragma once
 
 #include "base/Geometry.h"
+#include "platform/ui/GradientLayer.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/ShapeLayer.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "presentation/scene/GridLayoutEngine.h"
 #include "presentation/scene/VisualProfile.h"
+#include "presentation/views/PassThroughView.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
-namespace velmora::ui {
-class GradientLayer;
-class Layer;
-class ShapeLayer;
-class TextField;
-} // namespace velmora::ui
-
 namespace velmora::presentation {
 
 class PageDotView;
-class PassThroughView;
 
 // An open folder over the launcher: a darkened rounded plate with a light rim, the folder's
 // editable name above it, a clipped area in which the folder's item views sit and slide from
@@ -67,14 +64,17 @@ private:
     // and the dots take theirs.
     ui::View* hitTest(base::Point point) override;
 
-    std::shared_ptr<ui::TextField> nameField_;                // owned, as a subview
-    std::shared_ptr<PassThroughView> gridHost_;               // owned, as a subview of the viewport
-    std::shared_ptr<PassThroughView> gridViewport_;           // owned, as a subview
-    std::shared_ptr<ui::ShapeLayer> gridMask_;                // owned; the viewport layer's mask
-    std::vector<std::shared_ptr<PageDotView>> dotViews_ = {}; // owned, as subviews
-    std::shared_ptr<ui::Layer> plateLayer_;          // owned; a sublayer of the panel's layer
-    std::shared_ptr<ui::GradientLayer> rimGradient_; // owned; a sublayer of the panel's layer
-    std::shared_ptr<ui::ShapeLayer> rimMask_;        // owned; the rim gradient's mask
+    // Owned, as subviews (the grid host inside the viewport).
+    std::shared_ptr<ui::TextField> nameField_ = std::make_shared<ui::TextField>();
+    std::shared_ptr<PassThroughView> gridHost_ = std::make_shared<PassThroughView>();
+    std::shared_ptr<PassThroughView> gridViewport_ = std::make_shared<PassThroughView>();
+    std::vector<std::shared_ptr<PageDotView>> dotViews_ = {};
+    // Owned: the plate and the rim are sublayers of the panel's layer; each mask belongs to the
+    // layer it masks.
+    std::shared_ptr<ui::ShapeLayer> gridMask_ = ui::ShapeLayer::make();
+    std::shared_ptr<ui::Layer> plateLayer_ = ui::Layer::make();
+    std::shared_ptr<ui::GradientLayer> rimGradient_ = ui::GradientLayer::make();
+    std::shared_ptr<ui::ShapeLayer> rimMask_ = ui::ShapeLayer::make();
     base::Rect plateFrame_ = {};
 };
 

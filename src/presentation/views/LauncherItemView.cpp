@@ -39,11 +39,7 @@ void placeAboutCentre(ui::Layer& layer, base::Rect rect) {
 } // namespace
 
 LauncherItemView::LauncherItemView(core::LayoutItem item, const ui::WindowServer& windowServer)
-    : View(base::Rect{}, true), item_(std::move(item)), windowServer_(windowServer),
-      contentLayer_(ui::Layer::make()), highlightLayer_(ui::Layer::make()),
-      dropHighlight_(ui::Layer::make()), iconLayer_(ui::Layer::make()),
-      nameLayer_(ui::TextLayer::make()), nameShadowLayer_(ui::Layer::make()),
-      badgeLayer_(ui::ShapeLayer::make()), badgeMark_(ui::ShapeLayer::make()) {
+    : View(base::Rect{}, true), item_(std::move(item)), windowServer_(windowServer) {
     highlightLayer_->setContinuousCorners(true);
     highlightLayer_->setHidden(true);
     highlightLayer_->setBackgroundColor(ui::Color::white(0, 0.32));

@@ -3,6 +3,9 @@
 #include "base/Geometry.h"
 #include "core/model/LayoutItem.h"
 #include "platform/ui/ColorSpace.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/ShapeLayer.h"
+#include "platform/ui/TextLayer.h"
 #include "platform/ui/View.h"
 #include "presentation/scene/GridLayoutEngine.h"
 
@@ -15,9 +18,6 @@
 
 namespace velmora::ui {
 class Image;
-class Layer;
-class ShapeLayer;
-class TextLayer;
 class WindowServer;
 } // namespace velmora::ui
 
@@ -127,16 +127,17 @@ private:
     void startJiggle();
 
     core::LayoutItem item_;
-    const ui::WindowServer& windowServer_;       // not owned; outlives every view
-    std::shared_ptr<ui::Layer> contentLayer_;    // owned; the one sublayer of the view's layer
-    std::shared_ptr<ui::Layer> highlightLayer_;  // owned; in contentLayer_
-    std::shared_ptr<ui::Layer> dropHighlight_;   // owned; in contentLayer_
-    std::shared_ptr<ui::Layer> iconLayer_;       // owned; in contentLayer_
-    std::shared_ptr<ui::TextLayer> nameLayer_;   // owned; in contentLayer_
-    std::shared_ptr<ui::Layer> nameShadowLayer_; // owned; in contentLayer_
-    std::shared_ptr<ui::ShapeLayer> badgeLayer_; // owned; in contentLayer_
-    std::shared_ptr<ui::ShapeLayer> badgeMark_;  // owned; in badgeLayer_
-    mutable std::unique_ptr<DeleteBadgeElement> badgeElement_{}; // owned; made on first use
+    const ui::WindowServer& windowServer_; // not owned; outlives every view
+    // Owned; contentLayer_ is the one sublayer of the view's layer and holds the others.
+    std::shared_ptr<ui::Layer> contentLayer_ = ui::Layer::make();
+    std::shared_ptr<ui::Layer> highlightLayer_ = ui::Layer::make();
+    std::shared_ptr<ui::Layer> dropHighlight_ = ui::Layer::make();
+    std::shared_ptr<ui::Layer> iconLayer_ = ui::Layer::make();
+    std::shared_ptr<ui::TextLayer> nameLayer_ = ui::TextLayer::make();
+    std::shared_ptr<ui::Layer> nameShadowLayer_ = ui::Layer::make();
+    std::shared_ptr<ui::ShapeLayer> badgeLayer_ = ui::ShapeLayer::make();
+    std::shared_ptr<ui::ShapeLayer> badgeMark_ = ui::ShapeLayer::make(); // inside badgeLayer_
+    mutable std::unique_ptr<DeleteBadgeElement> badgeElement_{};         // owned; made on first use
     base::Rect hitRect_ = {};
     base::Rect badgeRect_ = {};
     base::Rect iconRect_ = {};

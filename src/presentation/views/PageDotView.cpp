@@ -25,8 +25,7 @@ std::string pageLabel(std::int64_t index) {
 } // namespace
 
 PageDotView::PageDotView(std::int64_t index, base::Rect dotRect)
-    : View(dotRect.insetBy(-kTargetMargin, -kTargetMargin), true), pageIndex_(index),
-      dotLayer_(ui::Layer::make()) {
+    : View(dotRect.insetBy(-kTargetMargin, -kTargetMargin), true), pageIndex_(index) {
     dotLayer_->setBackgroundColor(ui::Color::white(1));
     dotLayer_->setOpacity(kDimOpacity);
     layer().addSublayer(dotLayer_);

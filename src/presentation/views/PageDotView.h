@@ -1,15 +1,12 @@
 #pragma once
 
 #include "base/Geometry.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/View.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-
-namespace velmora::ui {
-class Layer;
-}
 
 namespace velmora::presentation {
 
@@ -37,7 +34,8 @@ private:
     void mouseDown(const ui::MouseEvent& event) override;
 
     std::int64_t pageIndex_ = 0;
-    std::shared_ptr<ui::Layer> dotLayer_; // owned; the one sublayer of the view's layer
+    std::shared_ptr<ui::Layer> dotLayer_ =
+        ui::Layer::make(); // owned; the view layer's one sublayer
 };
 
 } // namespace velmora::presentation

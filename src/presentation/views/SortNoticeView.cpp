@@ -20,8 +20,7 @@ constexpr double kGapAboveDots = 16;
 
 SortNoticeView::SortNoticeView(const ui::TextMeasuring& measurer, base::Scheduler& scheduler,
                                base::Rect frame)
-    : View(frame, true), measurer_(measurer), scheduler_(scheduler),
-      label_(std::make_shared<ui::Label>()), button_(std::make_shared<ui::Button>()) {
+    : View(frame, true), measurer_(measurer), scheduler_(scheduler) {
     label_->setFont(ui::Font::system(13));
     label_->setTextColor(ui::Color::white(1, 0.9));
     button_->setAccessibilityIdentifier("palisor.sortNotice.custom");

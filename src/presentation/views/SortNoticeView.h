@@ -3,6 +3,8 @@
 #include "base/Geometry.h"
 #include "base/Scheduler.h"
 #include "core/model/SortMode.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "presentation/scene/GridLayoutEngine.h"
 
@@ -11,10 +13,8 @@
 #include <string>
 
 namespace velmora::ui {
-class Button;
-class Label;
 class TextMeasuring;
-} // namespace velmora::ui
+}
 
 namespace velmora::presentation {
 
@@ -51,11 +51,11 @@ public:
 private:
     static constexpr double kShownSeconds = 4;
 
-    const ui::TextMeasuring& measurer_;  // not owned; the window server's, outlives the view
-    base::Scheduler& scheduler_;         // not owned; the main thread's, outlives the view
-    std::shared_ptr<ui::Label> label_;   // owned, as a subview
-    std::shared_ptr<ui::Button> button_; // owned, as a subview
-    base::TimerHandle hideTimer_ = {};   // the pending hide, if any
+    const ui::TextMeasuring& measurer_; // not owned; the window server's, outlives the view
+    base::Scheduler& scheduler_;        // not owned; the main thread's, outlives the view
+    std::shared_ptr<ui::Label> label_ = std::make_shared<ui::Label>();    // owned, as a subview
+    std::shared_ptr<ui::Button> button_ = std::make_shared<ui::Button>(); // owned, as a subview
+    base::TimerHandle hideTimer_ = {}; // the pending hide, if any
 };
 
 } // namespace velmora::presentation

@@ -6,8 +6,10 @@
 #include "catalog/AppDistributionService.h"
 #include "catalog/CatalogService.h"
 #include "platform/qt/QtImageDecoder.h"
+#include "platform/qt/QtImageRenderer.h"
 #include "platform/qt/QtTesting.h"
 #include "platform/qt/QtWindowServer.h"
+#include "platform/qt/QtWorkspaceIcons.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
@@ -16,6 +18,7 @@
 #include "presentation/scene/GridLayoutEngine.h"
 #include "presentation/views/EmptyStateView.h"
 #include "presentation/views/FolderPanelView.h"
+#include "presentation/views/IconCache.h"
 #include "presentation/views/LauncherItemView.h"
 #include "presentation/views/PageDotView.h"
 #include "presentation/views/PassThroughView.h"
@@ -44,13 +47,13 @@ using base::Rect;
 constexpr double kScale = 2;
 constexpr base::Size kScreen{1512, 982};
 
-// The demo home's applications in name order, each with its icon decoded at `pixels`.
+// The demo home's applications in name order, each with its icon from the icon cache.
 struct DemoApp {
     core::AppRecord record;
     std::shared_ptr<const ui::Image> icon;
 };
 
-std::vector<DemoApp> demoApps(int pixels) {
+std::vector<DemoApp> demoApps() {
     base::ManualExecutor executor;
     base::LiveFileSystem files;
     const base::LiveWallClock clock;
@@ -60,15 +63,13 @@ std::vector<DemoApp> demoApps(int pixels) {
                                     distribution, files, clock, {"en"});
     const core::CatalogSnapshot snapshot = base::runToCompletion(executor, service.refresh());
     const qt::QtImageDecoder decoder;
-    ui::ImageDecoding::Options options;
-    options.maximumPixelSize = pixels;
+    const qt::QtImageRenderer renderer;
+    const qt::QtWorkspaceIcons workspace;
+    IconCache icons(IconCache::Services{&decoder, &renderer, &workspace, &executor,
+                                        [] { return std::optional(kScale); }});
     std::vector<DemoApp> apps;
     for (const auto& record : snapshot.apps) {
-        std::shared_ptr<const ui::Image> icon;
-        if (record.iconURL) {
-            icon = decoder.decodeFile(record.iconURL->string(), options);
-        }
-        apps.push_back(DemoApp{record, icon});
+        apps.push_back(DemoApp{record, icons.icon(record, ui::ColorSpace::sRGB)});
     }
     std::sort(apps.begin(), apps.end(), [](const DemoApp& a, const DemoApp& b) {
         return a.record.displayName < b.record.displayName;
@@ -158,7 +159,7 @@ void save(const QImage& image, const std::string& name) {
 // item views of the first page, the search capsule and the page dots.
 class ViewsRenderingTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { apps = new std::vector<DemoApp>(demoApps(212)); }
+    static void SetUpTestSuite() { apps = new std::vector<DemoApp>(demoApps()); }
     static void TearDownTestSuite() {
         delete apps;
         apps = nullptr;
@@ -299,6 +300,7 @@ TEST_F(ViewsRenderingTest, APageOfTheDemoHomeShowsEachIconAndNameInItsRectangles
 
 TEST_F(ViewsRenderingTest, EditModeShowsADeleteBadgeInTheTopLeftCornerOfEachIcon) {
     buildPage();
+    render(); // the compositor scales the icons once it has seen their size twice
     const QImage before = render();
     for (std::size_t i = 0; i < items.size(); i += 2) {
         items[i]->setShowsDeleteBadge(true);
