@@ -2,6 +2,8 @@
 // full-screen backdrop image, 35 icons of 128 pixels drawn at 90 points, 35 baked name shadows
 // and 35 live names, composited from the layer tree, beside one QPainter pass that draws the
 // same images and texts directly (the floor), in the same run.
+#include "QtBenchmarkMain.h"
+
 #include "platform/qt/LayerCompositor.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtImage.h"
@@ -177,10 +179,5 @@ BENCHMARK(BM_CompositeLayerTree)->Unit(benchmark::kMillisecond);
 } // namespace velmora
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runQtBenchmarks(argc, argv);
 }

@@ -4,6 +4,8 @@
 // window's layer tree; beside one QPainter pass that draws the same images, texts and shapes
 // directly (the floor), in the same run. Every image is drawn pixel for pixel, so the floor
 // draws without smoothing.
+#include "QtBenchmarkMain.h"
+
 #include "base/Clock.h"
 #include "platform/qt/LayerCompositor.h"
 #include "platform/qt/QtConversions.h"
@@ -232,10 +234,5 @@ BENCHMARK(BM_CompositeLauncherPage)->Unit(benchmark::kMillisecond);
 } // namespace velmora
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runQtBenchmarks(argc, argv);
 }

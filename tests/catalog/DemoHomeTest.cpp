@@ -4,6 +4,7 @@
 #include "base/TemporaryDirectory.h"
 #include "catalog/AppDistributionService.h"
 #include "catalog/BundleFixture.h"
+#include "catalog/CallbackCounter.h"
 #include "catalog/CatalogService.h"
 #include "catalog/InotifyCatalogWatcher.h"
 
@@ -154,35 +155,10 @@ TEST_F(DemoHomeTest, LocalizedNamesFollowTheLanguage) {
     EXPECT_EQ(frenchApps.at("Umber Clock.app").displayName, "Umber Clock"); // no French: English
 }
 
-// Lets the test wait for the watcher's next report.
-class ChangeSignal {
-public:
-    std::function<void()> callback() {
-        return [this] {
-            std::lock_guard guard(mutex_);
-            ++count_;
-            changed_.notify_all();
-        };
-    }
-    bool waitBeyond(int seen) {
-        std::unique_lock guard(mutex_);
-        return changed_.wait_for(guard, 20s, [&] { return count_ > seen; });
-    }
-    int count() {
-        std::lock_guard guard(mutex_);
-        return count_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int count_ = 0;
-};
-
 TEST_F(DemoHomeTest, ABundleAddedOrRemovedWhileWatchingGivesANewSnapshot) {
     CatalogService service(executor, {applications()}, distribution, files, clock, {"en"});
     const auto first = refresh(service);
-    ChangeSignal changes;
+    CallbackCounter changes;
     InotifyCatalogWatcher watcher(0.05);
     watcher.start({applications()}, changes.callback());
 
@@ -190,7 +166,7 @@ TEST_F(DemoHomeTest, ABundleAddedOrRemovedWhileWatchingGivesANewSnapshot) {
     const auto added = testing::makeBundle(
         applications() / "Games", "Fresh.app",
         {{"CFBundleIdentifier", "dev.velmora.demo.fresh"}, {"CFBundleName", "Fresh"}});
-    ASSERT_TRUE(changes.waitBeyond(seen));
+    ASSERT_TRUE(changes.waitFor(seen + 1));
     // The report may come before the last file of the bundle is written; refresh until the
     // scan sees it, as the runtime's next report would.
     const auto hasFresh = [](const core::CatalogSnapshot& snapshot) {
@@ -208,7 +184,7 @@ TEST_F(DemoHomeTest, ABundleAddedOrRemovedWhileWatchingGivesANewSnapshot) {
 
     seen = changes.count();
     fs::remove_all(added);
-    ASSERT_TRUE(changes.waitBeyond(seen));
+    ASSERT_TRUE(changes.waitFor(seen + 1));
     const auto third = refresh(service);
     EXPECT_EQ(third.generation, second.generation + 1);
     EXPECT_FALSE(demoApps(third).contains("Games/Fresh.app"));

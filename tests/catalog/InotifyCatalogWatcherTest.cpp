@@ -2,6 +2,7 @@
 
 #include "base/TemporaryDirectory.h"
 #include "catalog/BundleFixture.h"
+#include "catalog/CallbackCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,31 +21,6 @@ using namespace std::chrono_literals;
 
 constexpr double kLatency = 0.05;
 constexpr auto kPatience = 20s; // a bound for waits that should end in milliseconds
-
-// Counts callbacks and lets a test wait for the next one.
-class CallbackCounter {
-public:
-    std::function<void()> callback() {
-        return [this] {
-            std::lock_guard guard(mutex_);
-            ++count_;
-            changed_.notify_all();
-        };
-    }
-    bool waitFor(int count) {
-        std::unique_lock guard(mutex_);
-        return changed_.wait_for(guard, kPatience, [&] { return count_ >= count; });
-    }
-    int count() {
-        std::lock_guard guard(mutex_);
-        return count_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int count_ = 0;
-};
 
 class InotifyCatalogWatcherTest : public ::testing::Test {
 protected:
