@@ -2,7 +2,7 @@
 
 #include "base/Uuid.h"
 #include "input/GestureSample.h"
-#include "presentation/display/CallbackChain.h"
+#include "base/CallbackChain.h"
 #include "presentation/display/DismissReason.h"
 #include "presentation/display/DisplayState.h"
 
@@ -61,11 +61,11 @@ public:
     std::optional<std::string> presentedScreenID = std::nullopt;
     // Told (progress, isPresented) after every change of state, each tracking and settle step
     // included; isPresented is false only for hidden.
-    CallbackChain<double, bool> onPresentationChanged;
+    base::CallbackChain<double, bool> onPresentationChanged;
     // Told true when the state becomes settling and false when it stops being settling.
-    CallbackChain<bool> onSettlingChanged;
+    base::CallbackChain<bool> onSettlingChanged;
     // Told the reason of every dismiss(), before anything else happens.
-    CallbackChain<DismissReason> onDismissRequested;
+    base::CallbackChain<DismissReason> onDismissRequested;
 
 private:
     struct TrackPoint {

@@ -36,12 +36,12 @@ void ForegroundContext::start() {
     if (auto front = environment_->frontmost(); front && isOther(*front)) {
         lastExternal_ = std::move(front);
     }
-    std::weak_ptr<ForegroundContext*> weak = self_;
-    auto cancel = environment_->observeActivation([weak](Application application) {
-        if (auto self = weak.lock()) {
-            (*self)->noteActivation(std::move(application));
-        }
-    });
+    auto cancel = environment_->observeActivation(
+        [weak = weakFactory_.weak()](Application application) {
+            if (ForegroundContext* self = weak.get()) {
+                self->noteActivation(std::move(application));
+            }
+        });
     // Started is told by the closure's presence, so an environment with nothing to cancel
     // still counts.
     cancelObservation_ = cancel ? std::move(cancel) : [] {};

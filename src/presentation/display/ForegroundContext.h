@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/WeakPtr.h"
 #include "presentation/display/DismissReason.h"
 
 #include <cstdint>
@@ -91,7 +92,7 @@ private:
     Environment::Cancel cancelObservation_ = nullptr;        // present exactly while started
     // Observation handlers hold this weakly, so that one arriving after the context is gone
     // does nothing.
-    std::shared_ptr<ForegroundContext*> self_ = std::make_shared<ForegroundContext*>(this);
+    base::WeakPtrFactory<ForegroundContext> weakFactory_{this};
 };
 
 } // namespace velmora::presentation

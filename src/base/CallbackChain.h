@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace velmora::presentation {
+namespace velmora::base {
 
 // An ordered list of observers of one event. Several parties watch the same event one after
 // another, so adding a handler never replaces an earlier one; the first added runs first.
@@ -51,4 +51,4 @@ private:
     std::vector<std::shared_ptr<const Handler>> handlers_; // shared with deliveries in flight
 };
 
-} // namespace velmora::presentation
+} // namespace velmora::base
