@@ -3,7 +3,7 @@
 // the same 1,000 names with the same comparison, which any placement in name order has to pay.
 #include "BenchCatalog.h"
 
-#include "core/model/LayoutMutations.h"
+#include "core/model/LayoutMutationAlgorithms.h"
 #include "core/model/LayoutReconciliation.h"
 
 #include <benchmark/benchmark.h>
@@ -89,7 +89,7 @@ void BM_ReconcileTwentyAddedTwentyRemoved(benchmark::State& state) {
             if (record.isAppStoreGame) {
                 LayoutReconciliation::appendToGamesFolder(copy, record.id, capacity, installed);
             } else {
-                core::LayoutMutations::appendToMainPages(copy, core::LayoutItem::app(record.id),
+                core::LayoutMutationAlgorithms::appendToMainPages(copy, core::LayoutItem::app(record.id),
                                                          capacity, installed);
             }
         }

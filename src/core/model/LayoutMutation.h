@@ -12,7 +12,7 @@
 
 namespace velmora::core {
 
-// One edit of the layout, as requested: what moves where. Applying it is LayoutMutations'.
+// One edit of the layout, as requested: what moves where. Applying it is LayoutMutationAlgorithms'.
 class LayoutMutation {
 public:
     // Put one application at `index` of `destination`.

@@ -3,7 +3,7 @@
 #include "base/Localized.h"
 #include "base/Unicode.h"
 #include "core/model/GameCategory.h"
-#include "core/model/LayoutMutations.h"
+#include "core/model/LayoutMutationAlgorithms.h"
 
 #include <algorithm>
 #include <cassert>
@@ -62,7 +62,7 @@ void LayoutReconciliation::appendInFirstLayoutOrder(std::span<const AppRecord> r
         if (isUnconfirmedGame(*entry.record)) {
             ++diagnostics.unconfirmedGames;
         }
-        LayoutMutations::appendToMainPages(document, LayoutItem::app(entry.record->id), capacity,
+        LayoutMutationAlgorithms::appendToMainPages(document, LayoutItem::app(entry.record->id), capacity,
                                            installed);
         ++diagnostics.appendedRegular;
     }
@@ -82,13 +82,13 @@ void LayoutReconciliation::appendToGamesFolder(LayoutDocument& document, const s
             // Not a valid folder, but the game must not be lost.
             folder->pages.push_back(FolderPage{base::Uuid::random(), {}});
         }
-        const LayoutMutations::Position position =
-            LayoutMutations::folderAppendPosition(*folder, installed);
+        const LayoutMutationAlgorithms::Position position =
+            LayoutMutationAlgorithms::folderAppendPosition(*folder, installed);
         std::vector<std::string>& ids = folder->pages[position.page].appIDs;
         assert(position.index <= ids.size());
         ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(position.index), appID);
         const auto folderIndex = static_cast<std::size_t>(folder - document.folders.data());
-        LayoutMutations::spillFolderPages(document, folderIndex, position.page, installed);
+        LayoutMutationAlgorithms::spillFolderPages(document, folderIndex, position.page, installed);
         return;
     }
 
@@ -98,7 +98,7 @@ void LayoutReconciliation::appendToGamesFolder(LayoutDocument& document, const s
                         {FolderPage{base::Uuid::random(), {appID}}}};
     const base::Uuid folderID = folder.id;
     document.folders.push_back(std::move(folder));
-    LayoutMutations::appendToMainPages(document, LayoutItem::folder(folderID), capacity, installed);
+    LayoutMutationAlgorithms::appendToMainPages(document, LayoutItem::folder(folderID), capacity, installed);
 }
 
 } // namespace velmora::core

@@ -13,7 +13,7 @@
 namespace velmora::core {
 
 // Placement of applications the layout has not stored yet: shared by the reconciliation with the
-// catalog and by the restore of an earlier layout. Built on LayoutMutations' placement rules.
+// catalog and by the restore of an earlier layout. Built on LayoutMutationAlgorithms' placement rules.
 struct LayoutReconciliation {
     LayoutReconciliation() = delete;
 

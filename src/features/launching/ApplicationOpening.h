@@ -6,7 +6,7 @@
 namespace velmora::launching {
 
 // Opens an application bundle. The live form on Linux is
-// platform_linux::WorkspaceApplicationOpener.
+// live::WorkspaceApplicationOpener.
 class ApplicationOpening {
 public:
     virtual ~ApplicationOpening() = default;

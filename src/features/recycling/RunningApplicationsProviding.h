@@ -5,7 +5,7 @@
 namespace velmora::recycling {
 
 // Lists the running applications. The live form on Linux is
-// platform_linux::ProcRunningApplications.
+// live::ProcRunningApplications.
 class RunningApplicationsProviding {
 public:
     virtual ~RunningApplicationsProviding() = default;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "base/Executor.h"
+#include "base/Task.h"
+#include "coordinator/LayoutCoordinator.h"
+#include "core/model/LauncherError.h"
+#include "core/model/LayoutDocument.h"
+#include "core/model/PreferencesDocument.h"
+#include "storage/LayoutStore.h"
+#include "storage/PreferencesLoadResult.h"
+#include "storage/PreferencesStore.h"
+
+#include <memory>
+#include <vector>
+
+namespace velmora::coordinator {
+
+// The documents of one run and whether anything may be written. If either the layout or the
+// preferences could only be loaded read-only, nothing at all is written for the whole run, and
+// the reasons are kept in persistenceIssues. Created once per run by bootstrap.
+class AppServices {
+public:
+    // What bootstrap hands the runtime.
+    struct Bootstrapped {
+        std::unique_ptr<AppServices> services = nullptr;
+        std::unique_ptr<LayoutCoordinator> coordinator = nullptr;
+    };
+
+    // The services made of the two load outcomes.
+    AppServices(storage::LayoutStore::LoadResult layoutLoad,
+                storage::PreferencesLoadResult preferencesLoad);
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
+
+    // Loads the layout, then the preferences, opens both stores for writing only when neither
+    // loaded read-only, and builds the layout coordinator on `mainExecutor` (the executor the
+    // caller runs on; it must outlive the coordinator). A load that throws counts as a read-only
+    // load of the empty layout or the fallback preferences, so there is always a layout to show.
+    static base::Task<Bootstrapped> bootstrap(storage::LayoutStore& layoutStore,
+                                              storage::PreferencesStore& preferencesStore,
+                                              base::Executor& mainExecutor);
+
+    core::LayoutDocument layoutDocument = {};            // the loaded layout, of either outcome
+    core::PreferencesDocument effectivePreferences = {}; // the preferences in force
+    bool globalReadOnly = false;                         // either load ended read-only
+    std::vector<core::LauncherError> persistenceIssues =
+        {}; // the layout's reason, then the preferences'
+};
+
+} // namespace velmora::coordinator
