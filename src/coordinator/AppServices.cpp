@@ -27,18 +27,18 @@ core::LauncherError loadFailure(const std::exception_ptr& error, const char* une
 } // namespace
 
 AppServices::AppServices(LayoutStore::LoadResult layoutLoad, PreferencesLoadResult preferencesLoad)
-    : layoutDocument(std::move(layoutLoad.document)),
-      effectivePreferences(std::move(preferencesLoad.document)) {
+    : layoutDocument_(std::move(layoutLoad.document)),
+      effectivePreferences_(std::move(preferencesLoad.document)) {
     if (layoutLoad.kind == LayoutStore::LoadResult::Kind::readOnly) {
-        globalReadOnly = true;
+        globalReadOnly_ = true;
         if (layoutLoad.reason) {
-            persistenceIssues.push_back(std::move(*layoutLoad.reason));
+            persistenceIssues_.push_back(std::move(*layoutLoad.reason));
         }
     }
     if (preferencesLoad.kind == PreferencesLoadResult::Kind::readOnly) {
-        globalReadOnly = true;
+        globalReadOnly_ = true;
         if (preferencesLoad.reason) {
-            persistenceIssues.push_back(std::move(*preferencesLoad.reason));
+            persistenceIssues_.push_back(std::move(*preferencesLoad.reason));
         }
     }
 }
@@ -73,13 +73,13 @@ base::Task<AppServices::Bootstrapped> AppServices::bootstrap(LayoutStore& layout
 
     auto services =
         std::make_unique<AppServices>(std::move(*layoutLoad), std::move(*preferencesLoad));
-    const auto policy = services->globalReadOnly ? storage::StoreWritePolicy::readOnly
-                                                 : storage::StoreWritePolicy::writable;
+    const auto policy = services->globalReadOnly() ? storage::StoreWritePolicy::readOnly
+                                                   : storage::StoreWritePolicy::writable;
     co_await layoutStore.configureWritePolicy(policy);
     co_await preferencesStore.configureWritePolicy(policy);
 
-    auto coordinator = std::make_unique<LayoutCoordinator>(services->layoutDocument, layoutStore,
-                                                           services->globalReadOnly, mainExecutor);
+    auto coordinator = std::make_unique<LayoutCoordinator>(
+        services->layoutDocument(), layoutStore, services->globalReadOnly(), mainExecutor);
     co_return Bootstrapped{std::move(services), std::move(coordinator)};
 }
 

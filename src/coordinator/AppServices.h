@@ -40,11 +40,24 @@ public:
                                               storage::PreferencesStore& preferencesStore,
                                               base::Executor& mainExecutor);
 
-    core::LayoutDocument layoutDocument = {};            // the loaded layout, of either outcome
-    core::PreferencesDocument effectivePreferences = {}; // the preferences in force
-    bool globalReadOnly = false;                         // either load ended read-only
-    std::vector<core::LauncherError> persistenceIssues =
-        {}; // the layout's reason, then the preferences'
+    // The loaded layout, of either outcome.
+    const core::LayoutDocument& layoutDocument() const { return layoutDocument_; }
+    // The preferences in force.
+    const core::PreferencesDocument& effectivePreferences() const { return effectivePreferences_; }
+    // Replaces the preferences in force once a change has been saved (or the run is read-only).
+    void setEffectivePreferences(core::PreferencesDocument preferences) {
+        effectivePreferences_ = std::move(preferences);
+    }
+    // Whether either load ended read-only, so that nothing is written this run.
+    bool globalReadOnly() const { return globalReadOnly_; }
+    // Why the run is read-only: the layout's reason, then the preferences'.
+    const std::vector<core::LauncherError>& persistenceIssues() const { return persistenceIssues_; }
+
+private:
+    core::LayoutDocument layoutDocument_ = {};
+    core::PreferencesDocument effectivePreferences_ = {};
+    bool globalReadOnly_ = false;
+    std::vector<core::LauncherError> persistenceIssues_ = {};
 };
 
 } // namespace velmora::coordinator

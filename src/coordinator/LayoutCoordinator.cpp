@@ -80,7 +80,7 @@ LayoutCoordinator::LayoutCoordinator(core::LayoutDocument document, storage::Lay
       mainExecutor_(mainExecutor) {}
 
 base::Task<void> LayoutCoordinator::apply(core::LayoutMutation mutation) {
-    return transaction(applyOperation(std::move(mutation), mainScreenCapacity));
+    return transaction(applyOperation(std::move(mutation), mainScreenCapacity_));
 }
 
 void LayoutCoordinator::beginEdit() {
@@ -110,13 +110,13 @@ void LayoutCoordinator::cancelEdit() {
 base::Task<void> LayoutCoordinator::reconcile(core::CatalogSnapshot snapshot,
                                               bool applyDuringEdit) {
     return transaction(
-        reconcileOperation(std::move(snapshot), mainScreenCapacity, applyDuringEdit));
+        reconcileOperation(std::move(snapshot), mainScreenCapacity_, applyDuringEdit));
 }
 
 base::Task<void> LayoutCoordinator::restoreLegacyLayout(core::LayoutDocument document,
                                                         Backup backup) {
     return transaction(
-        restoreOperation(std::move(document), std::move(backup), mainScreenCapacity));
+        restoreOperation(std::move(document), std::move(backup), mainScreenCapacity_));
 }
 
 std::string
@@ -325,7 +325,7 @@ base::Task<void> LayoutCoordinator::replayHeldBackCatalog() {
     }
     const core::CatalogSnapshot snapshot = std::move(*pendingCatalogSnapshot_);
     pendingCatalogSnapshot_.reset();
-    co_await reconcileLocked(snapshot, mainScreenCapacity, false);
+    co_await reconcileLocked(snapshot, mainScreenCapacity_, false);
 }
 
 base::Task<void> LayoutCoordinator::replayHeldBackCatalogIgnoringErrors() {

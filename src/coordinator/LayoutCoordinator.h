@@ -113,13 +113,16 @@ public:
     bool needsPersistenceRetry() const { return needsPersistenceRetry_; }
 
     // Items one main page shows (columns × rows); read when an operation is queued.
-    std::int64_t mainScreenCapacity = 35;
+    std::int64_t mainScreenCapacity() const { return mainScreenCapacity_; }
+    // Sets the capacity for operations queued from now on (the grid size changed).
+    void setMainScreenCapacity(std::int64_t capacity) { mainScreenCapacity_ = capacity; }
     // Receives each diagnostic line; lines are dropped while it is empty.
     DiagnosticHandler onDiagnostic = {};
     // Told when the replay after a cancelled session fails; read when cancelEdit is called.
     PersistenceFailureHandler onPersistenceFailure = {};
 
 private:
+    std::int64_t mainScreenCapacity_ = 35;
     // Links `body` into the chain now, behind every operation queued before it, and returns a
     // task that waits for it and rethrows its error.
     base::Task<void> transaction(base::Task<void> body);

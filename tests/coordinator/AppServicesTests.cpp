@@ -118,14 +118,14 @@ protected:
 TEST_F(AppServicesTest, AFirstRunOpensEverythingForWriting) {
     const auto [services, coordinator] = bootstrapSettled();
 
-    EXPECT_FALSE(services->globalReadOnly);
-    EXPECT_TRUE(services->persistenceIssues.empty());
-    EXPECT_EQ(services->layoutDocument.pages.size(), 1u);
-    EXPECT_EQ(services->layoutDocument.revision, 0u);
-    EXPECT_EQ(services->effectivePreferences, core::PreferencesDocument{});
+    EXPECT_FALSE(services->globalReadOnly());
+    EXPECT_TRUE(services->persistenceIssues().empty());
+    EXPECT_EQ(services->layoutDocument().pages.size(), 1u);
+    EXPECT_EQ(services->layoutDocument().revision, 0u);
+    EXPECT_EQ(services->effectivePreferences(), core::PreferencesDocument{});
     EXPECT_FALSE(coordinator->isReadOnly());
-    EXPECT_EQ(coordinator->committed(), services->layoutDocument);
-    EXPECT_FALSE(layoutSaveFailure(services->layoutDocument).has_value());
+    EXPECT_EQ(coordinator->committed(), services->layoutDocument());
+    EXPECT_FALSE(layoutSaveFailure(services->layoutDocument()).has_value());
     EXPECT_FALSE(preferencesSaveFailure().has_value());
 }
 
@@ -134,13 +134,13 @@ TEST_F(AppServicesTest, ANewerPreferencesFileMakesTheWholeRunReadOnly) {
 
     const auto [services, coordinator] = bootstrapSettled();
 
-    EXPECT_TRUE(services->globalReadOnly);
-    EXPECT_EQ(services->persistenceIssues,
+    EXPECT_TRUE(services->globalReadOnly());
+    EXPECT_EQ(services->persistenceIssues(),
               (std::vector<core::LauncherError>{core::LauncherError::unsupportedVersion(3)}));
-    EXPECT_EQ(services->effectivePreferences, storage::PreferencesStore::fallbackDocument());
+    EXPECT_EQ(services->effectivePreferences(), storage::PreferencesStore::fallbackDocument());
     EXPECT_TRUE(coordinator->isReadOnly());
     // The layout loaded cleanly, yet its store is closed by the policy.
-    EXPECT_EQ(layoutSaveFailure(services->layoutDocument),
+    EXPECT_EQ(layoutSaveFailure(services->layoutDocument()),
               core::LauncherError::readOnlyStore("store write policy is read-only"));
 }
 
@@ -151,10 +151,10 @@ TEST_F(AppServicesTest, IssuesAreListedLayoutFirst) {
 
     const auto [services, coordinator] = bootstrapSettled();
 
-    ASSERT_EQ(services->persistenceIssues.size(), 2u);
-    EXPECT_EQ(services->persistenceIssues[0].kind(), core::LauncherError::Kind::storageFailure);
-    EXPECT_TRUE(services->persistenceIssues[0].reason().starts_with("layout is read-only: "));
-    EXPECT_EQ(services->persistenceIssues[1],
+    ASSERT_EQ(services->persistenceIssues().size(), 2u);
+    EXPECT_EQ(services->persistenceIssues()[0].kind(), core::LauncherError::Kind::storageFailure);
+    EXPECT_TRUE(services->persistenceIssues()[0].reason().starts_with("layout is read-only: "));
+    EXPECT_EQ(services->persistenceIssues()[1],
               core::LauncherError::storageFailure("preferences file is not decodable"));
     EXPECT_TRUE(coordinator->isReadOnly());
 }
@@ -165,13 +165,13 @@ TEST_F(AppServicesTest, ALoadThatThrowsCountsAsReadOnlyInsteadOfFailingTheStart)
 
     const auto [services, coordinator] = bootstrapSettled();
 
-    EXPECT_TRUE(services->globalReadOnly);
-    EXPECT_EQ(services->persistenceIssues,
+    EXPECT_TRUE(services->globalReadOnly());
+    EXPECT_EQ(services->persistenceIssues(),
               (std::vector<core::LauncherError>{
                   core::LauncherError::storageFailure("layout could not be loaded")}));
     // The empty layout, so there is something to show.
-    EXPECT_EQ(services->layoutDocument.pages.size(), 1u);
-    EXPECT_TRUE(services->layoutDocument.pages[0].items.empty());
+    EXPECT_EQ(services->layoutDocument().pages.size(), 1u);
+    EXPECT_TRUE(services->layoutDocument().pages[0].items.empty());
     EXPECT_TRUE(coordinator->isReadOnly());
     EXPECT_EQ(preferencesSaveFailure(),
               core::LauncherError::readOnlyStore("store write policy is read-only"));
@@ -184,10 +184,10 @@ TEST_F(AppServicesTest, ALoadThatThrowsCountsAsReadOnlyInsteadOfFailingTheStart)
         base::startTask(main, AppServices::bootstrap(otherLayout, otherPreferences, main));
     settle();
     const auto [other, otherCoordinator] = handle.takeResult();
-    EXPECT_EQ(other->persistenceIssues,
+    EXPECT_EQ(other->persistenceIssues(),
               (std::vector<core::LauncherError>{
                   core::LauncherError::storageFailure("preferences could not be loaded")}));
-    EXPECT_EQ(other->effectivePreferences, storage::PreferencesStore::fallbackDocument());
+    EXPECT_EQ(other->effectivePreferences(), storage::PreferencesStore::fallbackDocument());
 }
 
 } // namespace

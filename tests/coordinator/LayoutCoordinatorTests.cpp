@@ -275,10 +275,10 @@ TEST_F(LayoutCoordinatorTest, ALaterSnapshotPlacesNewAppsAfterTheLastVisibleItem
 
 TEST_F(LayoutCoordinatorTest, AnOperationUsesThePageCapacityOfItsCall) {
     open(storage::LayoutStore::emptyDocument(), true);
-    coordinator->mainScreenCapacity = 2;
+    coordinator->setMainScreenCapacity(2);
     auto reconcile = start(coordinator->reconcile(
         snapshot(1, {record("c", "C"), record("b", "B"), record("a", "A")}), false));
-    coordinator->mainScreenCapacity = 35;
+    coordinator->setMainScreenCapacity(35);
     settle();
 
     EXPECT_EQ(pagesOf(coordinator->committed()), (Pages{{"a", "b"}, {"c"}}));

@@ -1,4 +1,5 @@
 #include "features/launching/LaunchFailureNoticePanel.h"
+#include "core/model/AccessibilityIdentifier.h"
 
 #include "base/Localized.h"
 #include "features/launching/LaunchFailureNoticeLayout.h"
@@ -29,7 +30,7 @@ LaunchFailureNoticePanel::LaunchFailureNoticePanel(ui::WindowServer& windowServe
     panel_->setFloatingPanel(true);
     panel_->setCollectionBehavior(collectionBehavior);
     panel_->setHidesOnDeactivate(false);
-    panel_->setAccessibilityIdentifier(accessibilityIdentifier);
+    panel_->setAccessibilityIdentifier(core::accessibilityIdentifier("launchFailureNotice"));
 
     okButton_ = std::make_shared<ui::Button>(base::localized("OK"));
     okButton_->setKeyEquivalent("\r");

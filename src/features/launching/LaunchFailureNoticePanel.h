@@ -19,8 +19,6 @@ namespace velmora::launching {
 // explains why it could not be opened. Main thread.
 class LaunchFailureNoticePanel final : public LaunchFailureNotifying {
 public:
-    // The window's automation identifier.
-    static constexpr const char* accessibilityIdentifier = "palisor.launchFailureNotice";
     // Can join all Spaces and sits beside full-screen applications.
     static constexpr std::uint64_t collectionBehavior = 257;
 

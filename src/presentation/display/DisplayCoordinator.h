@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/CallbackChain.h"
 #include "base/Uuid.h"
 #include "input/GestureSample.h"
-#include "base/CallbackChain.h"
 #include "presentation/display/DismissReason.h"
 #include "presentation/display/DisplayState.h"
 
@@ -57,8 +57,13 @@ public:
     // Whether toggles and ordinary dismissals go through settling.
     bool animatesOrdinaryTransitions() const { return animatesOrdinaryTransitions_; }
 
-    // The screen the launcher is shown on; written and cleared by the launcher window only.
-    std::optional<std::string> presentedScreenID = std::nullopt;
+    // The screen the launcher is shown on, if any.
+    const std::optional<std::string>& presentedScreenID() const { return presentedScreenID_; }
+    // Records the screen the launcher window presents on (none when it leaves); only the
+    // launcher window calls it.
+    void setPresentedScreenID(std::optional<std::string> screenID) {
+        presentedScreenID_ = std::move(screenID);
+    }
     // Told (progress, isPresented) after every change of state, each tracking and settle step
     // included; isPresented is false only for hidden.
     base::CallbackChain<double, bool> onPresentationChanged;
@@ -84,6 +89,7 @@ private:
     DisplayState state_ = DisplayState::Hidden{};
     std::optional<DismissReason> lastHideReason_ = std::nullopt;
     ReduceMotion reduceMotion_ = nullptr;
+    std::optional<std::string> presentedScreenID_ = std::nullopt;
     bool animatesOrdinaryTransitions_ = true;
     std::optional<DismissReason> pendingHideReason_ = std::nullopt; // reported on arrival
     std::optional<double> lastTimestamp_ = std::nullopt;            // of the last accepted sample

@@ -1,4 +1,5 @@
 #include "presentation/views/DeleteBadgeElement.h"
+#include "core/model/AccessibilityIdentifier.h"
 
 #include "base/Localized.h"
 #include "presentation/views/LauncherItemView.h"
@@ -11,7 +12,7 @@ DeleteBadgeElement::DeleteBadgeElement(const LauncherItemView& owner)
     setAccessibilityRole(ui::AccessibilityRole::button);
     setAccessibilityLabel(base::localized("Delete"));
     if (owner.item().isApp()) {
-        setAccessibilityIdentifier("palisor.delete." + owner.item().appID());
+        setAccessibilityIdentifier(core::accessibilityIdentifier("delete." + owner.item().appID()));
     }
 }
 

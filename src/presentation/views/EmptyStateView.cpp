@@ -1,4 +1,5 @@
 #include "presentation/views/EmptyStateView.h"
+#include "core/model/AccessibilityIdentifier.h"
 
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageRendering.h"
@@ -53,7 +54,7 @@ EmptyStateView::EmptyStateView(VisualProfile profile, const ui::WindowServer& wi
     label_->setText({});
     label_->setAlignment(ui::TextAlignment::center);
     label_->setTextColor(ui::Color::white(1, 0.6));
-    label_->setAccessibilityIdentifier("palisor.emptyLabel");
+    label_->setAccessibilityIdentifier(core::accessibilityIdentifier("emptyLabel"));
     addSubview(label_);
 }
 

@@ -1,4 +1,5 @@
 #include "presentation/views/FolderPanelView.h"
+#include "core/model/AccessibilityIdentifier.h"
 
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/Layer.h"
@@ -19,7 +20,7 @@ namespace velmora::presentation {
 FolderPanelView::FolderPanelView(base::Rect frame) : View(frame, true) {
     setAccessibilityElement(true);
     setAccessibilityRole(ui::AccessibilityRole::group);
-    setAccessibilityIdentifier("palisor.folderPanel");
+    setAccessibilityIdentifier(core::accessibilityIdentifier("folderPanel"));
 
     plateLayer_->setContinuousCorners(true);
     // Only the outline's coverage matters: it lets the rim gradient through.
@@ -34,7 +35,7 @@ FolderPanelView::FolderPanelView(base::Rect frame) : View(frame, true) {
     nameField_->setAlignment(ui::TextAlignment::center);
     nameField_->setTextColor(ui::Color::white(1, 0.88));
     nameField_->setTruncation(ui::TextTruncation::end);
-    nameField_->setAccessibilityIdentifier("palisor.folderNameField");
+    nameField_->setAccessibilityIdentifier(core::accessibilityIdentifier("folderNameField"));
     addSubview(nameField_);
 
     const unsigned fill = ui::View::widthSizable | ui::View::heightSizable;

@@ -1,4 +1,5 @@
 #include "presentation/views/LauncherGridView.h"
+#include "core/model/AccessibilityIdentifier.h"
 
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
@@ -10,7 +11,7 @@ using MouseType = ui::MouseEvent::Type;
 LauncherGridView::LauncherGridView(base::Rect frame) : View(frame, true) {
     setAccessibilityElement(true);
     setAccessibilityRole(ui::AccessibilityRole::group);
-    setAccessibilityIdentifier("palisor.grid");
+    setAccessibilityIdentifier(core::accessibilityIdentifier("grid"));
 }
 
 std::shared_ptr<const ui::Menu> LauncherGridView::menuForEvent(const ui::MouseEvent& event) const {

@@ -1,4 +1,5 @@
 #include "presentation/views/LauncherItemView.h"
+#include "core/model/AccessibilityIdentifier.h"
 
 #include "base/Uuid.h"
 #include "platform/ui/Image.h"
@@ -75,8 +76,8 @@ LauncherItemView::LauncherItemView(core::LayoutItem item, const ui::WindowServer
 
     setAccessibilityElement(true);
     setAccessibilityRole(ui::AccessibilityRole::button);
-    setAccessibilityIdentifier(item_.isApp() ? "palisor.item." + item_.appID()
-                                             : "palisor.item.folder." + item_.folderID().text());
+    setAccessibilityIdentifier(core::accessibilityIdentifier(
+        item_.isApp() ? "item." + item_.appID() : "item.folder." + item_.folderID().text()));
 }
 
 LauncherItemView::~LauncherItemView() = default;

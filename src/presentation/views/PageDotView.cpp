@@ -1,4 +1,5 @@
 #include "presentation/views/PageDotView.h"
+#include "core/model/AccessibilityIdentifier.h"
 
 #include "base/Localized.h"
 #include "platform/ui/Layer.h"
@@ -33,7 +34,7 @@ PageDotView::PageDotView(std::int64_t index, base::Rect dotRect)
     setAccessibilityElement(true);
     setAccessibilityRole(ui::AccessibilityRole::button);
     setAccessibilityLabel(pageLabel(index));
-    setAccessibilityIdentifier("palisor.pageDot." + std::to_string(index));
+    setAccessibilityIdentifier(core::accessibilityIdentifier("pageDot." + std::to_string(index)));
 }
 
 void PageDotView::setDotRect(base::Rect dotRect) {

@@ -1,4 +1,5 @@
 #include "presentation/views/SortNoticeView.h"
+#include "core/model/AccessibilityIdentifier.h"
 
 #include "base/Localized.h"
 #include "platform/ui/Button.h"
@@ -23,7 +24,7 @@ SortNoticeView::SortNoticeView(const ui::TextMeasuring& measurer, base::Schedule
     : View(frame, true), measurer_(measurer), scheduler_(scheduler) {
     label_->setFont(ui::Font::system(13));
     label_->setTextColor(ui::Color::white(1, 0.9));
-    button_->setAccessibilityIdentifier("palisor.sortNotice.custom");
+    button_->setAccessibilityIdentifier(core::accessibilityIdentifier("sortNotice.custom"));
     button_->setAction([this] { performAction(); }); // the button lives inside this view
     layer().setBackgroundColor(ui::Color::white(0, 0.35));
     layer().setCornerRadius(12);
@@ -31,7 +32,7 @@ SortNoticeView::SortNoticeView(const ui::TextMeasuring& measurer, base::Schedule
     layer().setBorderColor(ui::Color::white(1, 0.18));
     setAccessibilityElement(true);
     setAccessibilityRole(ui::AccessibilityRole::group);
-    setAccessibilityIdentifier("palisor.sortNotice");
+    setAccessibilityIdentifier(core::accessibilityIdentifier("sortNotice"));
     addSubview(label_);
     addSubview(button_);
     setHidden(true);
