@@ -1,5 +1,5 @@
 # The two set-up commands of the README. Each installs what it needs first.
-.PHONY: test bench deps
+.PHONY: test bench fuzz deps
 
 deps:
 	@scripts/install-deps
@@ -13,3 +13,7 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done
+
+# Each fuzz target for a minute on its corpus (the test command runs them for a few seconds).
+fuzz: deps
+	scripts/run-fuzz 60

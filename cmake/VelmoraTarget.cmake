@@ -1,8 +1,11 @@
 # Our own code builds with every warning as an error; third-party headers are
 # included as system headers so their warnings stay out of the way.
 function(velmora_warnings target)
-  # GCC 12 reports false -Wrestrict positives inside libstdc++'s string code at -O3.
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-restrict)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 reports false -Wrestrict positives inside libstdc++'s string code at -O3.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # velmora_library(name DIR dir DEPS ...): one library per folder of src/, made of
