@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <exception>
 #include <system_error>
 
 namespace velmora::presentation {
@@ -82,6 +83,7 @@ IconCache::ImagePtr decodeIcon(const ui::ImageDecoding& decoder, const fs::path&
     ui::ImageDecoding::Options options;
     options.maximumPixelSize = pixelSide;
     options.allocationLimitBytes = IconCache::iconAllocationLimit;
+    options.fileSizeLimitBytes = IconCache::iconFileSizeLimit;
     return decoder.decodeFile(path.string(), options);
 }
 
@@ -491,25 +493,30 @@ IconCache::ImagePtr IconCache::iconFor(Stores& stores, const Services& services,
 }
 
 IconCache::ImagePtr IconCache::load(const Source& source, const Services& services, int pixelSide) {
-    switch (source.kind) {
-    case Source::Kind::systemApplication:
-        return services.workspace->iconForFile(source.url, pixelSide);
-    case Source::Kind::bundle:
-        if (source.name) {
-            if (const auto path = bundleResource(source.url, *source.name)) {
-                if (ImagePtr image = decodeIcon(*services.decoder, *path, pixelSide)) {
-                    return image;
+    // A damaged file that makes a decoder run out of memory fails its source like any other.
+    try {
+        switch (source.kind) {
+        case Source::Kind::systemApplication:
+            return services.workspace->iconForFile(source.url, pixelSide);
+        case Source::Kind::bundle:
+            if (source.name) {
+                if (const auto path = bundleResource(source.url, *source.name)) {
+                    if (ImagePtr image = decodeIcon(*services.decoder, *path, pixelSide)) {
+                        return image;
+                    }
                 }
             }
-        }
-        if (source.file) {
-            if (const auto path = insideBundle(source.url, fs::path(*source.file))) {
-                return decodeIcon(*services.decoder, *path, pixelSide);
+            if (source.file) {
+                if (const auto path = insideBundle(source.url, fs::path(*source.file))) {
+                    return decodeIcon(*services.decoder, *path, pixelSide);
+                }
             }
+            return nullptr;
+        case Source::Kind::generic:
+            return services.workspace->genericApplicationIcon(pixelSide);
         }
+    } catch (const std::exception&) {
         return nullptr;
-    case Source::Kind::generic:
-        return services.workspace->genericApplicationIcon(pixelSide);
     }
     return nullptr;
 }

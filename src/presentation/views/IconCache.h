@@ -73,6 +73,8 @@ public:
     static constexpr ui::ColorSpace defaultColorSpace = ui::ColorSpace::sRGB;
     // The most bytes one icon file may make the decoder allocate.
     static constexpr std::size_t iconAllocationLimit = 32 * 1024 * 1024;
+    // The largest icon file read; real ones, every size included, are a few megabytes.
+    static constexpr std::size_t iconFileSizeLimit = 32 * 1024 * 1024;
 
     // An empty cache with no colour space.
     explicit IconCache(Services services);
@@ -206,7 +208,7 @@ private:
     // Resolves one source in `space` (cached, loaded, or the generic fallback).
     static ImagePtr iconFor(Stores& stores, const Services& services, const Source& source,
                             ui::ColorSpace space, int pixelSide);
-    // The raw icon of `source`, or nothing. Any thread.
+    // The raw icon of `source`, or nothing, also when the decoder throws. Any thread.
     static ImagePtr load(const Source& source, const Services& services, int pixelSide);
     // Loads `work` on the loader executor and converts it to `space`.
     static base::Task<Loaded> loadAway(Services services, std::vector<Work> work,
