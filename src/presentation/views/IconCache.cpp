@@ -152,7 +152,7 @@ IconCache::~IconCache() = default;
 
 IconCache::ImagePtr IconCache::icon(const core::AppRecord& app,
                                     std::optional<ui::ColorSpace> colorSpace) {
-    Stores& stores = *stores_;
+    Stores& stores = stores_;
     const ui::ColorSpace space = resolvedSpace(stores, colorSpace);
     selectSpace(stores, space);
     return iconFor(stores, services_, Source::of(app), space, iconPixelSide(pixelScale(services_)));
@@ -161,7 +161,7 @@ IconCache::ImagePtr IconCache::icon(const core::AppRecord& app,
 IconCache::ImagePtr IconCache::folderIcon(const std::vector<core::AppRecord>& members,
                                           const VisualProfile& profile,
                                           std::optional<ui::ColorSpace> colorSpace) {
-    Stores& stores = *stores_;
+    Stores& stores = stores_;
     const ui::ColorSpace space = resolvedSpace(stores, colorSpace);
     selectSpace(stores, space);
     Key key = keyOf(members, profile);
@@ -190,31 +190,31 @@ IconCache::ImagePtr IconCache::folderIcon(const std::vector<core::AppRecord>& me
 
 base::Task<void> IconCache::prewarm(std::vector<core::AppRecord> apps,
                                     std::optional<ui::ColorSpace> colorSpace) {
-    return runPrewarm(stores_, services_, std::move(apps), colorSpace);
+    return runPrewarm(weakFactory_.weak(), services_, std::move(apps), colorSpace);
 }
 
-base::Task<void> IconCache::runPrewarm(std::weak_ptr<Stores> weakStores, Services services,
+base::Task<void> IconCache::runPrewarm(base::WeakPtr<IconCache> weakCache, Services services,
                                        std::vector<core::AppRecord> apps,
                                        std::optional<ui::ColorSpace> colorSpace) {
+    if (!weakCache) {
+        co_return;
+    }
     ui::ColorSpace space = defaultColorSpace;
     std::vector<Work> work;
-    {
-        const std::shared_ptr<Stores> stores = weakStores.lock();
-        if (!stores) {
-            co_return;
-        }
-        space = resolvedSpace(*stores, colorSpace);
-        selectSpace(*stores, space);
+    { // no reference into the cache lives across the wait below
+        Stores& stores = weakCache->stores_;
+        space = resolvedSpace(stores, colorSpace);
+        selectSpace(stores, space);
         SourceSet sources;
         for (const core::AppRecord& app : apps) {
             sources.insert(Source::of(app));
         }
         for (const Source& source : sources) {
-            if (stores->matchedKeys.contains(source) || stores->failedSources.contains(source)) {
+            if (stores.matchedKeys.contains(source) || stores.failedSources.contains(source)) {
                 continue;
             }
-            const auto cached = stores->cache.find(source);
-            work.emplace_back(source, cached == stores->cache.end() ? nullptr : cached->second);
+            const auto cached = stores.cache.find(source);
+            work.emplace_back(source, cached == stores.cache.end() ? nullptr : cached->second);
         }
     }
     if (work.empty()) {
@@ -223,20 +223,20 @@ base::Task<void> IconCache::runPrewarm(std::weak_ptr<Stores> weakStores, Service
     const int pixelSide = iconPixelSide(pixelScale(services));
     Loaded loaded = co_await loadAway(services, std::move(work), space, pixelSide);
 
-    const std::shared_ptr<Stores> stores = weakStores.lock();
-    if (!stores || stores->cachedSpace != space) {
+    if (!weakCache || weakCache->stores_.cachedSpace != space) {
         co_return; // the cache is gone, or the space changed while loading
     }
+    Stores& stores = weakCache->stores_;
     for (auto& [source, image] : loaded.images) {
-        if (stores->matchedKeys.contains(source) || image->colorSpace() != space) {
+        if (stores.matchedKeys.contains(source) || image->colorSpace() != space) {
             continue;
         }
-        stores->cache.insert_or_assign(source, std::move(image));
-        stores->matchedKeys.insert(source);
+        stores.cache.insert_or_assign(source, std::move(image));
+        stores.matchedKeys.insert(source);
     }
     for (Source& source : loaded.failed) {
-        if (!stores->cache.contains(source)) {
-            stores->failedSources.insert(std::move(source));
+        if (!stores.cache.contains(source)) {
+            stores.failedSources.insert(std::move(source));
         }
     }
 }
@@ -262,7 +262,7 @@ base::Task<IconCache::Loaded> IconCache::loadAway(Services services, std::vector
 void IconCache::retainCurrentDirectory(const std::vector<core::AppRecord>& apps,
                                        const std::vector<core::LayoutFolder>& folders,
                                        const VisualProfile& profile) {
-    Stores& stores = *stores_;
+    Stores& stores = stores_;
     const AppIndex index = indexByID(apps);
     std::unordered_set<SourceView, SourceViewHash> live;
     live.reserve(index.size() + 1);
@@ -296,24 +296,24 @@ void IconCache::retainCurrentDirectory(const std::vector<core::AppRecord>& apps,
 }
 
 std::optional<ui::ColorSpace> IconCache::cachedSpace() const {
-    return stores_->cachedSpace;
+    return stores_.cachedSpace;
 }
 
 bool IconCache::hasIcon(const core::AppRecord& app) const {
-    return stores_->cache.contains(Source::of(app));
+    return stores_.cache.contains(Source::of(app));
 }
 
 bool IconCache::hasGenericIcon() const {
-    return stores_->cache.contains(Source{});
+    return stores_.cache.contains(Source{});
 }
 
 bool IconCache::hasFolderTile(const std::vector<core::AppRecord>& members,
                               const VisualProfile& profile) const {
-    return stores_->folders.contains(keyOf(members, profile));
+    return stores_.folders.contains(keyOf(members, profile));
 }
 
 IconCache::Usage IconCache::usage() const {
-    const Stores& stores = *stores_;
+    const Stores& stores = stores_;
     Usage usage;
     usage.icons = stores.cache.size();
     usage.matchedIcons = stores.matchedKeys.size();

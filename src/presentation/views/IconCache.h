@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Task.h"
+#include "base/WeakPtr.h"
 #include "core/model/AppRecord.h"
 #include "core/model/FolderPage.h"
 #include "core/model/LayoutFolder.h"
@@ -184,7 +185,6 @@ private:
     using SourceSet = std::unordered_set<Source, SourceHash>;
 
     // Icons, folder tiles, the space they were made for, and what is known about each source.
-    // Shared with running prewarms, which hold it weakly.
     struct Stores {
         std::unordered_map<Source, ImagePtr, SourceHash> cache;
         std::unordered_map<Key, ImagePtr, KeyHash> folders;
@@ -213,7 +213,9 @@ private:
     // Loads `work` on the loader executor and converts it to `space`.
     static base::Task<Loaded> loadAway(Services services, std::vector<Work> work,
                                        ui::ColorSpace space, int pixelSide);
-    static base::Task<void> runPrewarm(std::weak_ptr<Stores> weakStores, Services services,
+    // Running, it reaches the cache through `weakCache` only, so a cache destroyed meanwhile is
+    // never touched.
+    static base::Task<void> runPrewarm(base::WeakPtr<IconCache> weakCache, Services services,
                                        std::vector<core::AppRecord> apps,
                                        std::optional<ui::ColorSpace> colorSpace);
     // The key of `members`' tile.
@@ -228,7 +230,8 @@ private:
     static int iconPixelSide(double scale);
 
     Services services_;
-    std::shared_ptr<Stores> stores_ = std::make_shared<Stores>(); // owned; prewarms hold it weakly
+    Stores stores_ = {};
+    base::WeakPtrFactory<IconCache> weakFactory_{this}; // last: handles read null before teardown
 };
 
 } // namespace velmora::presentation
