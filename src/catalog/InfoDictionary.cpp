@@ -1,5 +1,7 @@
 #include "catalog/InfoDictionary.h"
 
+#include "catalog/BinaryPropertyList.h"
+
 #include <plist/plist.h>
 #include <unicode/ustring.h>
 
@@ -296,6 +298,11 @@ private:
 
 std::optional<InfoDictionary> InfoDictionary::fromPropertyList(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
+        return std::nullopt;
+    }
+    // libplist reads these bytes as the binary form, where outside input can make it abort or
+    // expand shared objects without bound; such a list reads as none.
+    if (startsWith(bytes, "bplist00") && !isSafeBinaryPropertyList(bytes)) {
         return std::nullopt;
     }
     plist_t raw = nullptr;

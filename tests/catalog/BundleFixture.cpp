@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace velmora::catalog::testing {
@@ -40,6 +41,14 @@ std::string binaryPropertyList(const Entries& entries) {
     plist_to_bin_free(bytes);
     plist_free(dictionary);
     return out;
+}
+
+std::string fixture(const std::string& name) {
+    std::ifstream in(std::filesystem::path(VELMORA_CATALOG_FIXTURES) / name, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read the fixture " + name);
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {

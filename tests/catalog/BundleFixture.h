@@ -12,6 +12,9 @@ using Entries = std::map<std::string, std::string>;
 std::string xmlPropertyList(const Entries& entries);
 std::string binaryPropertyList(const Entries& entries);
 
+// The bytes of tests/catalog/fixtures/`name`.
+std::string fixture(const std::string& name);
+
 // Writes `bytes` to `path`, making the folders above it.
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 

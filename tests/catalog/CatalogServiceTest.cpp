@@ -163,6 +163,23 @@ TEST_F(CatalogServiceTest, DescribesEachBundleFromItsInfoPlist) {
     EXPECT_EQ(*find(snapshot, bare.id), bare);
 }
 
+TEST_F(CatalogServiceTest, ACraftedPropertyListReadsAsNoneAndTheScanGoesOn) {
+    const std::string crafted = testing::fixture("info-plist-nul-key.bplist");
+    writeFile(root(0) / "Crafted.app/Contents/Info.plist", crafted);
+    const auto strings = makeBundle(
+        root(0), "Strings.app", {{"CFBundleIdentifier", "com.strings"}, {"CFBundleName", "Plain"}});
+    writeFile(strings / "Contents/Resources/en.lproj/InfoPlist.strings", crafted);
+    makeBundle(root(0), "Zeta.app", {{"CFBundleIdentifier", "com.zeta"}});
+
+    auto service = makeService({root(0)});
+    const auto snapshot = refresh(service);
+    const std::string craftedID = "path:" + (root(0) / "Crafted.app").string();
+    EXPECT_EQ(idsOf(snapshot),
+              (std::vector<std::string>{"bundle:com.strings", "bundle:com.zeta", craftedID}));
+    EXPECT_EQ(find(snapshot, craftedID)->displayName, "Crafted");
+    EXPECT_EQ(find(snapshot, "bundle:com.strings")->displayName, "Plain");
+}
+
 TEST_F(CatalogServiceTest, NamesFollowTheLocalizationThenTheInfoPlist) {
     const auto both = makeBundle(root(0), "Both.app",
                                  {{"CFBundleIdentifier", "com.both"},

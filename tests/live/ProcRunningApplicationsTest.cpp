@@ -47,6 +47,23 @@ TEST(ProcRunningApplicationsTest, FindsBundlesOfExecutablesAndOfInterpretedScrip
     EXPECT_EQ(running.bundleIDs, (std::set<std::string>{"com.example.native"}));
 }
 
+TEST(ProcRunningApplicationsTest, ABundleWithACraftedInfoPlistCountsByItsLocation) {
+    base::TemporaryDirectory folder;
+    base::LiveFileSystem live;
+    const fs::path bundle = folder.path() / "Applications" / "Crafted.app";
+    testing::makeBundle(bundle, "crafted", "#!/bin/sh\n", "com.example.crafted");
+    fs::copy_file(fs::path(VELMORA_CATALOG_FIXTURES) / "info-plist-nul-key.bplist",
+                  bundle / "Contents" / "Info.plist", fs::copy_options::overwrite_existing);
+    const fs::path proc = folder.path() / "proc";
+    fs::create_directories(proc / "10");
+    fs::create_symlink(bundle / "Contents/MacOS/crafted", proc / "10" / "exe");
+    std::ofstream(proc / "10" / "cmdline") << "crafted";
+
+    const auto running = ProcRunningApplications(live, proc).runningApplications();
+    EXPECT_EQ(running.urls, std::set<fs::path>{bundle});
+    EXPECT_TRUE(running.bundleIDs.empty());
+}
+
 TEST(ProcRunningApplicationsTest, SeesALiveScriptBundle) {
     base::TemporaryDirectory folder;
     base::LiveFileSystem live;

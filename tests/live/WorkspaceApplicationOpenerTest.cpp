@@ -79,6 +79,14 @@ TEST_F(OpenerTest, TheLauncherReportsAMissingAndAFailingApplication) {
     EXPECT_EQ(failed[0], LauncherError::launchFailed("No such file or directory"));
 }
 
+TEST_F(OpenerTest, ABundleWithACraftedBinaryInfoPlistIsRefused) {
+    const fs::path bundle = folder.path() / "Crafted.app";
+    makeBundle(bundle, "crafted", "#!/bin/sh\n");
+    fs::copy_file(fs::path(VELMORA_CATALOG_FIXTURES) / "info-plist-nul-key.bplist",
+                  bundle / "Contents" / "Info.plist", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(failureOf(bundle), "the bundle's Info.plist is not a property list");
+}
+
 TEST_F(OpenerTest, RefusesExecutablesThatAreMissingOrLeaveTheBundle) {
     const fs::path outside = folder.path() / "outside.sh";
     std::ofstream(outside) << "#!/bin/sh\n";

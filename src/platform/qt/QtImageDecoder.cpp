@@ -1,5 +1,7 @@
 #include "platform/qt/QtImageDecoder.h"
 
+#include "base/RegularFile.h"
+#include "platform/qt/IcnsBlocks.h"
 #include "platform/qt/QtImage.h"
 #include "platform/ui/Image.h"
 
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace velmora::qt {
 namespace {
@@ -80,19 +83,32 @@ std::shared_ptr<const ui::Image> decode(QImageReader& reader,
 
 std::shared_ptr<const ui::Image> QtImageDecoder::decodeFile(const std::string& path,
                                                             const Options& options) const {
-    QImageReader reader(QString::fromStdString(path));
-    reader.setAutoTransform(true);
-    return decode(reader, options);
+    base::Bytes bytes;
+    try {
+        bytes = base::readRegularFile(path, options.fileSizeLimitBytes);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return decodeData(bytes, options);
 }
 
 std::shared_ptr<const ui::Image> QtImageDecoder::decodeData(std::string_view data,
                                                             const Options& options) const {
-    QByteArray bytes(data.data(), static_cast<qsizetype>(data.size()));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    return decode(reader, options);
+    if (data.substr(0, 4) == "icns" && !icnsBlocksFitFile(data)) {
+        return nullptr;
+    }
+    try {
+        const QByteArray bytes =
+            QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size()));
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true);
+        return decode(reader, options);
+    } catch (const std::exception&) {
+        return nullptr; // out of memory in a reader, whatever the file's size promised
+    }
 }
 
 } // namespace velmora::qt

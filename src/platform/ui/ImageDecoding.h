@@ -21,15 +21,18 @@ public:
         std::optional<int> maximumPixelSize;
         // A file whose decoded pixels would need more bytes than this is not decoded.
         std::size_t allocationLimitBytes = 64 * 1024 * 1024;
+        // A file larger than this is not read.
+        std::size_t fileSizeLimitBytes = 64 * 1024 * 1024;
     };
 
     virtual ~ImageDecoding() = default;
 
-    // The image in the file at `path`, or nothing when it cannot be read or decoded within the
-    // limit.
+    // The image in the file at `path`, or nothing when it is not a regular file within the size
+    // limit, or cannot be read or decoded within the allocation limit. Never waits on the file
+    // (a named pipe in its place is refused).
     virtual std::shared_ptr<const Image> decodeFile(const std::string& path,
                                                     const Options& options) const = 0;
-    // The image encoded in `data`, or nothing.
+    // The image encoded in `data`, or nothing (also when decoding runs out of memory).
     virtual std::shared_ptr<const Image> decodeData(std::string_view data,
                                                     const Options& options) const = 0;
 };

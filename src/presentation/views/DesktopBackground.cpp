@@ -93,6 +93,7 @@ DesktopBackground::ImagePtr DesktopBackground::render(const Job& job,
                                                       const ui::ImageFiltering& filter) {
     ui::ImageDecoding::Options options;
     options.allocationLimitBytes = pictureAllocationLimit;
+    options.fileSizeLimitBytes = pictureFileSizeLimit;
     const ImagePtr picture = decoder.decodeFile(job.picture.string(), options);
     if (!picture) {
         return nullptr;

@@ -64,6 +64,8 @@ public:
     static constexpr int largestPixelSide = 16384;
     // The most bytes a desktop picture may make the decoder allocate.
     static constexpr std::size_t pictureAllocationLimit = 512 * 1024 * 1024;
+    // The largest desktop picture file read.
+    static constexpr std::size_t pictureFileSizeLimit = 256 * 1024 * 1024;
 
     explicit DesktopBackground(Services services);
     ~DesktopBackground();
@@ -87,7 +89,8 @@ public:
                                   const ui::DesktopPictureProviding& workspace,
                                   const VisualProfile& profile);
     // The backdrop `job` describes: decoded, aspect-filled to the pixel size, clamped and
-    // blurred, colour-adjusted; nullptr when any step fails. Any thread.
+    // blurred, colour-adjusted; nullptr when any step fails, and when the picture is not a
+    // regular file within the size limit (never waited on). Any thread.
     static ImagePtr render(const Job& job, const ui::ImageDecoding& decoder,
                            const ui::ImageFiltering& filter);
 

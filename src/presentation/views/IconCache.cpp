@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <exception>
 #include <system_error>
 
 namespace velmora::presentation {
@@ -82,6 +83,7 @@ IconCache::ImagePtr decodeIcon(const ui::ImageDecoding& decoder, const fs::path&
     ui::ImageDecoding::Options options;
     options.maximumPixelSize = pixelSide;
     options.allocationLimitBytes = IconCache::iconAllocationLimit;
+    options.fileSizeLimitBytes = IconCache::iconFileSizeLimit;
     return decoder.decodeFile(path.string(), options);
 }
 
@@ -150,7 +152,7 @@ IconCache::~IconCache() = default;
 
 IconCache::ImagePtr IconCache::icon(const core::AppRecord& app,
                                     std::optional<ui::ColorSpace> colorSpace) {
-    Stores& stores = *stores_;
+    Stores& stores = stores_;
     const ui::ColorSpace space = resolvedSpace(stores, colorSpace);
     selectSpace(stores, space);
     return iconFor(stores, services_, Source::of(app), space, iconPixelSide(pixelScale(services_)));
@@ -159,7 +161,7 @@ IconCache::ImagePtr IconCache::icon(const core::AppRecord& app,
 IconCache::ImagePtr IconCache::folderIcon(const std::vector<core::AppRecord>& members,
                                           const VisualProfile& profile,
                                           std::optional<ui::ColorSpace> colorSpace) {
-    Stores& stores = *stores_;
+    Stores& stores = stores_;
     const ui::ColorSpace space = resolvedSpace(stores, colorSpace);
     selectSpace(stores, space);
     Key key = keyOf(members, profile);
@@ -188,31 +190,31 @@ IconCache::ImagePtr IconCache::folderIcon(const std::vector<core::AppRecord>& me
 
 base::Task<void> IconCache::prewarm(std::vector<core::AppRecord> apps,
                                     std::optional<ui::ColorSpace> colorSpace) {
-    return runPrewarm(stores_, services_, std::move(apps), colorSpace);
+    return runPrewarm(weakFactory_.weak(), services_, std::move(apps), colorSpace);
 }
 
-base::Task<void> IconCache::runPrewarm(std::weak_ptr<Stores> weakStores, Services services,
+base::Task<void> IconCache::runPrewarm(base::WeakPtr<IconCache> weakCache, Services services,
                                        std::vector<core::AppRecord> apps,
                                        std::optional<ui::ColorSpace> colorSpace) {
+    if (!weakCache) {
+        co_return;
+    }
     ui::ColorSpace space = defaultColorSpace;
     std::vector<Work> work;
-    {
-        const std::shared_ptr<Stores> stores = weakStores.lock();
-        if (!stores) {
-            co_return;
-        }
-        space = resolvedSpace(*stores, colorSpace);
-        selectSpace(*stores, space);
+    { // no reference into the cache lives across the wait below
+        Stores& stores = weakCache->stores_;
+        space = resolvedSpace(stores, colorSpace);
+        selectSpace(stores, space);
         SourceSet sources;
         for (const core::AppRecord& app : apps) {
             sources.insert(Source::of(app));
         }
         for (const Source& source : sources) {
-            if (stores->matchedKeys.contains(source) || stores->failedSources.contains(source)) {
+            if (stores.matchedKeys.contains(source) || stores.failedSources.contains(source)) {
                 continue;
             }
-            const auto cached = stores->cache.find(source);
-            work.emplace_back(source, cached == stores->cache.end() ? nullptr : cached->second);
+            const auto cached = stores.cache.find(source);
+            work.emplace_back(source, cached == stores.cache.end() ? nullptr : cached->second);
         }
     }
     if (work.empty()) {
@@ -221,20 +223,20 @@ base::Task<void> IconCache::runPrewarm(std::weak_ptr<Stores> weakStores, Service
     const int pixelSide = iconPixelSide(pixelScale(services));
     Loaded loaded = co_await loadAway(services, std::move(work), space, pixelSide);
 
-    const std::shared_ptr<Stores> stores = weakStores.lock();
-    if (!stores || stores->cachedSpace != space) {
+    if (!weakCache || weakCache->stores_.cachedSpace != space) {
         co_return; // the cache is gone, or the space changed while loading
     }
+    Stores& stores = weakCache->stores_;
     for (auto& [source, image] : loaded.images) {
-        if (stores->matchedKeys.contains(source) || image->colorSpace() != space) {
+        if (stores.matchedKeys.contains(source) || image->colorSpace() != space) {
             continue;
         }
-        stores->cache.insert_or_assign(source, std::move(image));
-        stores->matchedKeys.insert(source);
+        stores.cache.insert_or_assign(source, std::move(image));
+        stores.matchedKeys.insert(source);
     }
     for (Source& source : loaded.failed) {
-        if (!stores->cache.contains(source)) {
-            stores->failedSources.insert(std::move(source));
+        if (!stores.cache.contains(source)) {
+            stores.failedSources.insert(std::move(source));
         }
     }
 }
@@ -260,7 +262,7 @@ base::Task<IconCache::Loaded> IconCache::loadAway(Services services, std::vector
 void IconCache::retainCurrentDirectory(const std::vector<core::AppRecord>& apps,
                                        const std::vector<core::LayoutFolder>& folders,
                                        const VisualProfile& profile) {
-    Stores& stores = *stores_;
+    Stores& stores = stores_;
     const AppIndex index = indexByID(apps);
     std::unordered_set<SourceView, SourceViewHash> live;
     live.reserve(index.size() + 1);
@@ -294,24 +296,24 @@ void IconCache::retainCurrentDirectory(const std::vector<core::AppRecord>& apps,
 }
 
 std::optional<ui::ColorSpace> IconCache::cachedSpace() const {
-    return stores_->cachedSpace;
+    return stores_.cachedSpace;
 }
 
 bool IconCache::hasIcon(const core::AppRecord& app) const {
-    return stores_->cache.contains(Source::of(app));
+    return stores_.cache.contains(Source::of(app));
 }
 
 bool IconCache::hasGenericIcon() const {
-    return stores_->cache.contains(Source{});
+    return stores_.cache.contains(Source{});
 }
 
 bool IconCache::hasFolderTile(const std::vector<core::AppRecord>& members,
                               const VisualProfile& profile) const {
-    return stores_->folders.contains(keyOf(members, profile));
+    return stores_.folders.contains(keyOf(members, profile));
 }
 
 IconCache::Usage IconCache::usage() const {
-    const Stores& stores = *stores_;
+    const Stores& stores = stores_;
     Usage usage;
     usage.icons = stores.cache.size();
     usage.matchedIcons = stores.matchedKeys.size();
@@ -491,25 +493,30 @@ IconCache::ImagePtr IconCache::iconFor(Stores& stores, const Services& services,
 }
 
 IconCache::ImagePtr IconCache::load(const Source& source, const Services& services, int pixelSide) {
-    switch (source.kind) {
-    case Source::Kind::systemApplication:
-        return services.workspace->iconForFile(source.url, pixelSide);
-    case Source::Kind::bundle:
-        if (source.name) {
-            if (const auto path = bundleResource(source.url, *source.name)) {
-                if (ImagePtr image = decodeIcon(*services.decoder, *path, pixelSide)) {
-                    return image;
+    // A damaged file that makes a decoder run out of memory fails its source like any other.
+    try {
+        switch (source.kind) {
+        case Source::Kind::systemApplication:
+            return services.workspace->iconForFile(source.url, pixelSide);
+        case Source::Kind::bundle:
+            if (source.name) {
+                if (const auto path = bundleResource(source.url, *source.name)) {
+                    if (ImagePtr image = decodeIcon(*services.decoder, *path, pixelSide)) {
+                        return image;
+                    }
                 }
             }
-        }
-        if (source.file) {
-            if (const auto path = insideBundle(source.url, fs::path(*source.file))) {
-                return decodeIcon(*services.decoder, *path, pixelSide);
+            if (source.file) {
+                if (const auto path = insideBundle(source.url, fs::path(*source.file))) {
+                    return decodeIcon(*services.decoder, *path, pixelSide);
+                }
             }
+            return nullptr;
+        case Source::Kind::generic:
+            return services.workspace->genericApplicationIcon(pixelSide);
         }
+    } catch (const std::exception&) {
         return nullptr;
-    case Source::Kind::generic:
-        return services.workspace->genericApplicationIcon(pixelSide);
     }
     return nullptr;
 }

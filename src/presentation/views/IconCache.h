@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Task.h"
+#include "base/WeakPtr.h"
 #include "core/model/AppRecord.h"
 #include "core/model/FolderPage.h"
 #include "core/model/LayoutFolder.h"
@@ -73,6 +74,8 @@ public:
     static constexpr ui::ColorSpace defaultColorSpace = ui::ColorSpace::sRGB;
     // The most bytes one icon file may make the decoder allocate.
     static constexpr std::size_t iconAllocationLimit = 32 * 1024 * 1024;
+    // The largest icon file read; real ones, every size included, are a few megabytes.
+    static constexpr std::size_t iconFileSizeLimit = 32 * 1024 * 1024;
 
     // An empty cache with no colour space.
     explicit IconCache(Services services);
@@ -182,7 +185,6 @@ private:
     using SourceSet = std::unordered_set<Source, SourceHash>;
 
     // Icons, folder tiles, the space they were made for, and what is known about each source.
-    // Shared with running prewarms, which hold it weakly.
     struct Stores {
         std::unordered_map<Source, ImagePtr, SourceHash> cache;
         std::unordered_map<Key, ImagePtr, KeyHash> folders;
@@ -206,12 +208,14 @@ private:
     // Resolves one source in `space` (cached, loaded, or the generic fallback).
     static ImagePtr iconFor(Stores& stores, const Services& services, const Source& source,
                             ui::ColorSpace space, int pixelSide);
-    // The raw icon of `source`, or nothing. Any thread.
+    // The raw icon of `source`, or nothing, also when the decoder throws. Any thread.
     static ImagePtr load(const Source& source, const Services& services, int pixelSide);
     // Loads `work` on the loader executor and converts it to `space`.
     static base::Task<Loaded> loadAway(Services services, std::vector<Work> work,
                                        ui::ColorSpace space, int pixelSide);
-    static base::Task<void> runPrewarm(std::weak_ptr<Stores> weakStores, Services services,
+    // Running, it reaches the cache through `weakCache` only, so a cache destroyed meanwhile is
+    // never touched.
+    static base::Task<void> runPrewarm(base::WeakPtr<IconCache> weakCache, Services services,
                                        std::vector<core::AppRecord> apps,
                                        std::optional<ui::ColorSpace> colorSpace);
     // The key of `members`' tile.
@@ -226,7 +230,8 @@ private:
     static int iconPixelSide(double scale);
 
     Services services_;
-    std::shared_ptr<Stores> stores_ = std::make_shared<Stores>(); // owned; prewarms hold it weakly
+    Stores stores_ = {};
+    base::WeakPtrFactory<IconCache> weakFactory_{this}; // last: handles read null before teardown
 };
 
 } // namespace velmora::presentation

@@ -1,6 +1,7 @@
 #include "presentation/views/DesktopBackground.h"
 
 #include "IconTestImages.h"
+#include "base/FifoWatchdog.h"
 #include "base/ManualExecutor.h"
 #include "base/TemporaryDirectory.h"
 #include "platform/qt/QtImageDecoder.h"
@@ -12,6 +13,8 @@
 
 #include <QImage>
 #include <QPainter>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +187,19 @@ TEST_F(DesktopBackgroundRenderTest, AnUnreadablePictureGivesNoBackdrop) {
     EXPECT_FALSE(render({folder.path() / "missing.png", 40, 40, 6, 0, 1}));
     const fs::path flat = picture(4, 4, [](QPainter&) {});
     EXPECT_FALSE(render({flat, 40, 40, 6, std::numeric_limits<double>::quiet_NaN(), 1}));
+}
+
+TEST_F(DesktopBackgroundRenderTest, APictureThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const fs::path pipe = folder.path() / "picture.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    DesktopBackground::ImagePtr image;
+    EXPECT_TRUE(base::testing::returnsWithoutWaitingOn(pipe, [&] {
+        image = render({pipe, 40, 40, 6, 0, 1});
+    }));
+    EXPECT_FALSE(image);
+
+    EXPECT_FALSE(render({folder.path(), 40, 40, 6, 0, 1}));
+    EXPECT_FALSE(render({"/dev/zero", 40, 40, 6, 0, 1}));
 }
 
 TEST_F(DesktopBackgroundRenderTest, ATinyPictureAndAHugeRadiusStayBounded) {

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <new>
 
 namespace velmora::presentation {
 namespace {
@@ -30,13 +31,17 @@ using ImagePtr = IconCache::ImagePtr;
 const QColor kGenericGrey(90, 90, 90);
 const QColor kSystemBlue(0, 0, 200);
 
-// The real decoder, counting the files it is asked to read.
+// The real decoder, counting the files it is asked to read; or, told to, one that runs out of
+// memory on every file.
 class CountingDecoder final : public ui::ImageDecoding {
 public:
     ImagePtr decodeFile(const std::string& path, const Options& options) const override {
         {
             std::lock_guard lock(mutex_);
             ++calls_[path];
+        }
+        if (runsOutOfMemory) {
+            throw std::bad_alloc();
         }
         return real_.decodeFile(path, options);
     }
@@ -56,6 +61,8 @@ public:
         const auto found = calls_.find(path.string());
         return found == calls_.end() ? 0 : found->second;
     }
+
+    std::atomic<bool> runsOutOfMemory = false;
 
 private:
     qt::QtImageDecoder real_;
@@ -203,6 +210,27 @@ TEST_F(IconCacheTest, AnUnloadableIconFallsBackToGenericAndIsNotReadAgain) {
 
     cache.icon(broken, ui::ColorSpace::displayP3); // a new space clears every store
     EXPECT_EQ(decoder.callsFor(*broken.iconURL), 2);
+}
+
+TEST_F(IconCacheTest, AnIconTheDecoderFailsOnIsAFailedSource) {
+    // Its table of contents gives one entry a length past the end of the file.
+    core::AppRecord lying = bareApp("Lying");
+    lying.iconURL = lying.url / "Contents/Resources/AppIcon.icns";
+    fs::copy_file(fs::path(VELMORA_QT_FIXTURES) / "icon-toc-lies.icns", *lying.iconURL);
+    EXPECT_EQ(centre(cache.icon(lying, std::nullopt)), kGenericGrey);
+    EXPECT_EQ(cache.usage().failedSources, 1u);
+
+    // Running out of memory while decoding, in a render and in a warm-up alike.
+    decoder.runsOutOfMemory = true;
+    const core::AppRecord rendered = bundleApp("Rendered", QColor(250, 0, 0));
+    const core::AppRecord warmed = bundleApp("Warmed", QColor(0, 250, 0));
+    EXPECT_EQ(centre(cache.icon(rendered, std::nullopt)), kGenericGrey);
+    prewarm({warmed}, std::nullopt);
+    EXPECT_EQ(centre(cache.icon(warmed, std::nullopt)), kGenericGrey);
+    EXPECT_EQ(cache.usage().failedSources, 3u);
+    for (const core::AppRecord& app : {lying, rendered, warmed}) {
+        EXPECT_EQ(decoder.callsFor(*app.iconURL), 1) << app.id; // remembered, not read again
+    }
 }
 
 TEST_F(IconCacheTest, WithoutAGenericIconAFailedSourceGivesNothing) {
