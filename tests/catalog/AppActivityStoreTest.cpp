@@ -7,6 +7,8 @@
 #include "base/TemporaryDirectory.h"
 #include "core/model/LauncherError.h"
 
+#include "FixtureFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -161,6 +163,8 @@ TEST_F(AppActivityStoreTest, ADamagedFileIsPreservedThenReplaced) {
         R"({"schemaVersion": 1.5, "installedAt": "2026-03-16T09:00:00Z", "apps": {}})",
         R"({"schemaVersion": 1, "installedAt": "2026-03-16T09:00:00Z",
             "apps": {"bundle:a": {"lastLaunchedFromLauncherAt": "2026-03-16T09:00:00Z"}}})",
+        "1e999",
+        fixtures::bytesOf("layout-number-overflow.json"),
     };
     for (const auto& bytes : damaged) {
         SCOPED_TRACE(bytes);

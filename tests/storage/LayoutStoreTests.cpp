@@ -3,6 +3,7 @@
 #include "core/model/LayoutDocumentJson.h"
 
 #include "ActorFixture.h"
+#include "FixtureFile.h"
 
 #include <sys/stat.h>
 
@@ -155,6 +156,20 @@ TEST_F(LayoutStoreTest, RecoversFromTheBackupAndPreservesTheDamagedMainOnce) {
     third.revision = run(store.save(third, 5));
     EXPECT_EQ(corruptNames().size(), 1u);
     EXPECT_EQ(readJson("layout.previous.json"), core::toJson(next));
+}
+
+TEST_F(LayoutStoreTest, ANumberNoDoubleHoldsIsDamageThatTheBackupRecovers) {
+    const LayoutDocument previous = layout({"bundle:a"}, 4);
+    writeLayout("layout.previous.json", previous);
+    const Bytes overflow = fixtures::bytesOf("layout-number-overflow.json");
+    write("layout.json", overflow);
+
+    EXPECT_EQ(run(store.load()), LoadResult::ready(previous, true));
+    openStore();
+    EXPECT_EQ(run(store.save(previous, 4)), 5u);
+    const auto corrupt = corruptNames();
+    ASSERT_EQ(corrupt.size(), 1u);
+    EXPECT_EQ(read(corrupt[0]), overflow);
 }
 
 TEST_F(LayoutStoreTest, RecoversFromTheBackupWhenTheMainFileIsMissing) {

@@ -3,6 +3,7 @@
 #include "core/model/PreferencesDocumentJson.h"
 
 #include "ActorFixture.h"
+#include "FixtureFile.h"
 
 #include <sys/stat.h>
 
@@ -80,6 +81,8 @@ TEST_F(PreferencesStoreTest, LoadsReadOnlyWithTheFallbackAndNeverRewritesTheFile
         {"schema 3", R"({"schemaVersion": 3, "entries": "of the future"})",
          LauncherError::unsupportedVersion(3)},
         {"schema 0", R"({"schemaVersion": 0})",
+         LauncherError::storageFailure("preferences file is not decodable")},
+        {"a number no double holds", fixtures::bytesOf("layout-number-overflow.json"),
          LauncherError::storageFailure("preferences file is not decodable")},
     };
     for (const auto& c : cases) {

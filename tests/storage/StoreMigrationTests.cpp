@@ -5,6 +5,8 @@
 #include "storage/FileUserDefaults.h"
 #include "storage/StoreMigration.h"
 
+#include "FixtureFile.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
@@ -291,6 +293,24 @@ TEST_F(ShortcutCopyTest, CopiesTheRecordedShortcutDuringAMigration) {
 
     EXPECT_EQ(standard.value(kShortcutKey), recorded);
     EXPECT_FALSE(standard.value("unrelated").has_value());
+}
+
+TEST_F(ShortcutCopyTest, UnusableDefaultsFilesDoNotStopTheMigration) {
+    const std::string overflow = fixtures::bytesOf("layout-number-overflow.json");
+    for (const char* domain : {"com.quillhaven.velmora.json", "dev.moravin.palisor.json"}) {
+        SCOPED_TRACE(domain);
+        fs::remove_all(newDirectory());
+        fs::remove_all(defaultsFolder());
+        legacy.set(kShortcutKey, "old");
+        write(defaultsFolder() / domain, overflow);
+        makeLegacyStore();
+
+        StoreMigration::Result result;
+        EXPECT_NO_THROW(result = run(defaults));
+        EXPECT_EQ(result.outcome, StoreMigration::Outcome::migrated());
+        EXPECT_EQ(read(defaultsFolder() / domain), overflow);
+        fs::remove_all(legacyDirectory());
+    }
 }
 
 TEST_F(ShortcutCopyTest, CopiesOnlyWhenTheCurrentDomainHasNoShortcut) {
