@@ -1,6 +1,7 @@
 #include "catalog/AppActivityStore.h"
 
 #include "base/Json.h"
+#include "base/JsonWriter.h"
 #include "base/SystemError.h"
 #include "base/Uuid.h"
 #include "core/model/LauncherError.h"
@@ -119,9 +120,15 @@ void AppActivityStore::write(const AppActivityDocument& document) {
     if (!writable_) {
         throw core::LauncherError::storageFailure("app activity is not writable this run");
     }
+    base::Bytes bytes;
+    try {
+        bytes = document.encode();
+    } catch (const base::JsonEncodeError&) {
+        throw core::LauncherError::storageFailure("app activity identifier is not valid UTF-8");
+    }
     try {
         fileManager_.createDirectories(directory_);
-        fileManager_.replaceAtomically(directory_ / kFileName, document.encode(), 0600);
+        fileManager_.replaceAtomically(directory_ / kFileName, bytes, 0600);
     } catch (const base::SystemError& error) {
         throw core::LauncherError::storageFailure("could not write app activity: " +
                                                   error.localizedDescription());

@@ -28,11 +28,12 @@ public:
     AppActivityStore& operator=(const AppActivityStore&) = delete;
 
     // Adds an entry first seen `at` for every identifier without one; writes only when
-    // something was added (or when no document existed). Throws LauncherError (storageFailure).
+    // something was added (or when no document existed). Throws LauncherError (storageFailure),
+    // also for an identifier that is not valid UTF-8, and then records none of them.
     base::Task<void> recordFirstSeen(std::vector<std::string> ids, base::WallTime at);
 
     // Stamps the launch of `id` from the launcher `at`, adding its entry when missing, and
-    // writes. Throws LauncherError (storageFailure).
+    // writes. Throws LauncherError (storageFailure), also when `id` is not valid UTF-8.
     base::Task<void> recordLaunchFromLauncher(std::string id, base::WallTime at);
 
     // The current document; nothing before anything was recorded or when the file could not

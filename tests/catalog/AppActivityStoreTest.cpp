@@ -117,6 +117,26 @@ TEST_F(AppActivityStoreTest, LaunchesAreStampedAndAddMissingEntries) {
                        "lastLaunchedFromLauncherAt": "2026-03-16T12:00:00Z"}})"));
 }
 
+TEST_F(AppActivityStoreTest, IdentifiersThatAreNotUtf8AreRefusedWithoutWriting) {
+    // Written with a replacement character, both would become one identifier.
+    const std::string refused = "app activity identifier is not valid UTF-8";
+    EXPECT_EQ(failureOf([&] {
+                  recordFirstSeen({"path:/A/caf\xe9.app", "path:/A/caf\xe8.app"}, kMonday);
+              }),
+              refused);
+    EXPECT_FALSE(fs::exists(file()));
+
+    recordFirstSeen({"bundle:a"}, kMonday);
+    const auto before = live.readAll(file());
+    EXPECT_EQ(failureOf([&] { recordLaunch("bundle:\xff", kMonday + 1h); }), refused);
+    EXPECT_EQ(failureOf([&] {
+                  recordFirstSeen({"bundle:b", "bundle:\xc3"}, kMonday + 1h);
+              }),
+              refused);
+    EXPECT_EQ(live.readAll(file()), before);
+    EXPECT_EQ(snapshot()->apps.size(), 1u);
+}
+
 TEST_F(AppActivityStoreTest, AStoredDocumentIsReadOnceAndKeptAsItWas) {
     writeOnDisk(R"({"schemaVersion": 1, "installedAt": "2026-03-16T10:00:00+01:00",
         "extra": true, "apps": {"bundle:a": {"firstSeenAt": "2026-03-17T09:00:00Z"},
