@@ -18,10 +18,13 @@ namespace velmora::base {
 class FaultInjectingFileSystem final : public FileSystem {
 public:
     // The calls a failure can be injected into. `write` and `close` are those of the files that
-    // createExclusive returns, matched by the path they were created at.
+    // createExclusive returns, matched by the path they were created at. `folderSync` is the
+    // sync of the folder after replaceAtomically's rename: the file is replaced, and the
+    // injected error comes back as the result's unconfirmed durability.
     enum class Operation {
         readAll,
         replaceAtomically,
+        folderSync,
         replaceWithLink,
         createExclusive,
         renameExclusive,
@@ -56,8 +59,8 @@ public:
 
     Bytes readAll(const std::filesystem::path& path,
                   std::size_t maxBytes = kDefaultReadLimit) const override;
-    void replaceAtomically(const std::filesystem::path& path, const Bytes& bytes,
-                           unsigned mode = 0600) override;
+    ReplaceResult replaceAtomically(const std::filesystem::path& path, const Bytes& bytes,
+                                    unsigned mode = 0600) override;
     void replaceWithLink(const std::filesystem::path& source,
                          const std::filesystem::path& target) override;
     std::unique_ptr<WritableFile> createExclusive(const std::filesystem::path& path,

@@ -344,7 +344,8 @@ Bytes LiveFileSystem::readAll(const fs::path& path, std::size_t maxBytes) const 
     return bytes;
 }
 
-void LiveFileSystem::replaceAtomically(const fs::path& path, const Bytes& bytes, unsigned mode) {
+ReplaceResult LiveFileSystem::replaceAtomically(const fs::path& path, const Bytes& bytes,
+                                                unsigned mode) {
     const fs::path name = path.filename();
     if (name.empty()) {
         fail(EISDIR); // "folder/" names no file
@@ -373,7 +374,12 @@ void LiveFileSystem::replaceAtomically(const fs::path& path, const Bytes& bytes,
         ::unlink(temporary.c_str());
         throw;
     }
-    syncFolder(folder);
+    try {
+        syncFolder(folder);
+    } catch (const SystemError& error) {
+        return ReplaceResult{error};
+    }
+    return {};
 }
 
 void LiveFileSystem::replaceWithLink(const fs::path& source, const fs::path& target) {

@@ -13,8 +13,8 @@ public:
                   std::size_t maxBytes = kDefaultReadLimit) const override;
     // Writes a hidden temporary file beside `path` and renames it over `path`; the temporary file
     // is removed again on any failure before the rename.
-    void replaceAtomically(const std::filesystem::path& path, const Bytes& bytes,
-                           unsigned mode = 0600) override;
+    ReplaceResult replaceAtomically(const std::filesystem::path& path, const Bytes& bytes,
+                                    unsigned mode = 0600) override;
     // link(2) to a fresh hidden name beside `target`, then rename(2) over it.
     void replaceWithLink(const std::filesystem::path& source,
                          const std::filesystem::path& target) override;

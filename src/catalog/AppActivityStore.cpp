@@ -26,8 +26,10 @@ base::WallTime wholeSeconds(base::WallTime time) {
 } // namespace
 
 AppActivityStore::AppActivityStore(base::Executor& executor, std::filesystem::path directory,
-                                   base::FileSystem& fileManager)
-    : executor_(executor), directory_(std::move(directory)), fileManager_(fileManager) {}
+                                   base::FileSystem& fileManager,
+                                   storage::StoreDiagnosticHandler onDiagnostic)
+    : executor_(executor), directory_(std::move(directory)), fileManager_(fileManager),
+      onDiagnostic_(std::move(onDiagnostic)) {}
 
 base::Task<void> AppActivityStore::recordFirstSeen(std::vector<std::string> ids,
                                                    base::WallTime at) {
@@ -126,14 +128,18 @@ void AppActivityStore::write(const AppActivityDocument& document) {
     } catch (const base::JsonEncodeError&) {
         throw core::LauncherError::storageFailure("app activity identifier is not valid UTF-8");
     }
+    const std::filesystem::path path = directory_ / kFileName;
+    base::ReplaceResult replaced;
     try {
         fileManager_.createDirectories(directory_);
-        fileManager_.replaceAtomically(directory_ / kFileName, bytes, 0600);
+        replaced = fileManager_.replaceAtomically(path, bytes, 0600);
     } catch (const base::SystemError& error) {
         throw core::LauncherError::storageFailure("could not write app activity: " +
                                                   error.localizedDescription());
     }
+    // In place, so written, even when the folder sync could not confirm it.
     document_ = document;
+    storage::reportUnconfirmedDurability(onDiagnostic_, path, replaced);
 }
 
 } // namespace velmora::catalog

@@ -6,6 +6,7 @@
 #include "base/Task.h"
 #include "base/WallTime.h"
 #include "catalog/AppActivityDocument.h"
+#include "storage/StoreDiagnostics.h"
 
 #include <filesystem>
 #include <optional>
@@ -20,9 +21,11 @@ namespace velmora::catalog {
 // afresh, and refuses to write for the rest of the run when the file cannot be read.
 class AppActivityStore {
 public:
-    // A store for `directory`, unloaded and writable; reads nothing yet.
+    // A store for `directory`, unloaded and writable; reads nothing yet. `onDiagnostic` hears
+    // of a write whose durability could not be confirmed, on `executor`.
     AppActivityStore(base::Executor& executor, std::filesystem::path directory,
-                     base::FileSystem& fileManager);
+                     base::FileSystem& fileManager,
+                     storage::StoreDiagnosticHandler onDiagnostic = {});
 
     AppActivityStore(const AppActivityStore&) = delete;
     AppActivityStore& operator=(const AppActivityStore&) = delete;
@@ -54,6 +57,7 @@ private:
     bool loaded_ = false;
     std::optional<AppActivityDocument> document_ = std::nullopt;
     bool writable_ = true;
+    storage::StoreDiagnosticHandler onDiagnostic_ = {};
 };
 
 } // namespace velmora::catalog

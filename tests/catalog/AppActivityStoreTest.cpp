@@ -243,5 +243,19 @@ TEST_F(AppActivityStoreTest, AFailedWriteKeepsTheDocumentForTheNextTry) {
     EXPECT_EQ(onDisk()["apps"]["bundle:b"]["firstSeenAt"], "2026-03-16T12:00:00Z");
 }
 
+TEST_F(AppActivityStoreTest, AWriteWhoseFolderSyncFailsHasHappenedAndSaysSo) {
+    std::vector<std::string> lines;
+    AppActivityStore reporting(executor, directory(), files,
+                               [&](const std::string& line) { lines.push_back(line); });
+    files.injectFailure(Operation::folderSync, file(), base::SystemError::fromErrno(EIO), true);
+
+    base::runToCompletion(executor, reporting.recordLaunchFromLauncher("bundle:a", kMonday));
+    EXPECT_EQ(onDisk()["apps"]["bundle:a"]["lastLaunchedFromLauncherAt"], "2026-03-16T09:00:00Z");
+    EXPECT_TRUE(base::runToCompletion(executor, reporting.snapshot())->apps.contains("bundle:a"));
+    EXPECT_EQ(lines, std::vector<std::string>{"saveDurabilityUnconfirmed file=app-activity.json "
+                                              "domain=NSPOSIXErrorDomain code=" +
+                                              std::to_string(EIO)});
+}
+
 } // namespace
 } // namespace velmora::catalog

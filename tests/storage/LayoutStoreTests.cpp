@@ -420,6 +420,29 @@ TEST_F(LayoutStoreTest, AFailedWriteKeepsTheRevisionAndThePendingDamage) {
     EXPECT_EQ(readJson("layout.previous.json"), core::toJson(previous));
 }
 
+TEST_F(LayoutStoreTest, ASaveWhoseFolderSyncFailsHasHappenedAndSaysSo) {
+    std::vector<std::string> lines;
+    LayoutStore reporting(folder.path(), files, executor,
+                          [&](const std::string& line) { lines.push_back(line); });
+    run(reporting.load());
+    run(reporting.configureWritePolicy(StoreWritePolicy::writable));
+    files.injectFailure(Operation::folderSync, path("layout.json"), posix(EIO), true);
+
+    LayoutDocument document = layout({"bundle:a"});
+    document.revision = run(reporting.save(document, 0));
+    EXPECT_EQ(document.revision, 1u);
+    EXPECT_EQ(readJson("layout.json"), core::toJson(document));
+    EXPECT_EQ(lines, std::vector<std::string>{
+                         "saveDurabilityUnconfirmed file=layout.json domain=NSPOSIXErrorDomain "
+                         "code=" +
+                         std::to_string(EIO)});
+
+    // The store holds what the disk holds: the next save follows on, not refused as stale.
+    EXPECT_EQ(run(reporting.save(document, 1)), 2u);
+    EXPECT_EQ(readJson("layout.previous.json"), core::toJson(document));
+    EXPECT_EQ(lines.size(), 1u);
+}
+
 TEST_F(LayoutStoreTest, AFailedBackupWriteLeavesTheMainFile) {
     const LayoutDocument current = layout({"bundle:a"}, 6);
     writeLayout("layout.json", current);

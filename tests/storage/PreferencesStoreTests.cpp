@@ -147,5 +147,22 @@ TEST_F(PreferencesStoreTest, AFailedWriteKeepsTheFileOnDisk) {
                                             posix(EACCES).localizedDescription()));
 }
 
+TEST_F(PreferencesStoreTest, ASaveWhoseFolderSyncFailsHasHappenedAndSaysSo) {
+    std::vector<std::string> lines;
+    PreferencesStore reporting(folder.path(), files, executor,
+                               [&](const std::string& line) { lines.push_back(line); });
+    run(reporting.load());
+    run(reporting.configureWritePolicy(StoreWritePolicy::writable));
+    files.injectFailure(Operation::folderSync, path("preferences.json"), posix(EIO), true);
+    PreferencesDocument changed;
+    changed.hideNames = true;
+
+    run(reporting.save(changed));
+    EXPECT_EQ(readJson("preferences.json"), core::toJson(changed));
+    EXPECT_EQ(lines, std::vector<std::string>{"saveDurabilityUnconfirmed file=preferences.json "
+                                              "domain=NSPOSIXErrorDomain code=" +
+                                              std::to_string(EIO)});
+}
+
 } // namespace
 } // namespace velmora::storage

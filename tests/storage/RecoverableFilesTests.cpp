@@ -49,9 +49,9 @@ public:
     Bytes readAll(const std::filesystem::path& path, std::size_t maxBytes) const override {
         return live.readAll(path, maxBytes);
     }
-    void replaceAtomically(const std::filesystem::path& path, const Bytes& bytes,
-                           unsigned mode) override {
-        live.replaceAtomically(path, bytes, mode);
+    base::ReplaceResult replaceAtomically(const std::filesystem::path& path, const Bytes& bytes,
+                                          unsigned mode) override {
+        return live.replaceAtomically(path, bytes, mode);
     }
     void replaceWithLink(const std::filesystem::path& source,
                          const std::filesystem::path& target) override {

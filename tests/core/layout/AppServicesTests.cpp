@@ -34,8 +34,9 @@ public:
         }
         return inner_.readAll(path, maxBytes);
     }
-    void replaceAtomically(const fs::path& path, const base::Bytes& bytes, unsigned mode) override {
-        inner_.replaceAtomically(path, bytes, mode);
+    base::ReplaceResult replaceAtomically(const fs::path& path, const base::Bytes& bytes,
+                                          unsigned mode) override {
+        return inner_.replaceAtomically(path, bytes, mode);
     }
     void replaceWithLink(const fs::path& source, const fs::path& target) override {
         inner_.replaceWithLink(source, target);
