@@ -186,4 +186,10 @@ void FaultInjectingFileSystem::copyTree(const fs::path& from, const fs::path& to
     inner_.copyTree(from, to);
 }
 
+std::unique_ptr<FileLock> FaultInjectingFileSystem::tryLockExclusive(const fs::path& path,
+                                                                     unsigned mode) {
+    throwIfFaulty(Operation::tryLockExclusive, path);
+    return inner_.tryLockExclusive(path, mode);
+}
+
 } // namespace velmora::base

@@ -36,6 +36,7 @@ public:
         remove,
         removeAll,
         copyTree,
+        tryLockExclusive,
         write,
         close,
     };
@@ -75,6 +76,8 @@ public:
     void remove(const std::filesystem::path& path) override;
     void removeAll(const std::filesystem::path& path) override;
     void copyTree(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    std::unique_ptr<FileLock> tryLockExclusive(const std::filesystem::path& path,
+                                               unsigned mode = 0600) override;
 
 private:
     class InjectedFile;

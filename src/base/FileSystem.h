@@ -48,6 +48,13 @@ public:
     virtual void close() = 0;
 };
 
+// An exclusive advisory lock taken by FileSystem::tryLockExclusive. Destroying it releases the
+// lock; so does the end of the process.
+class FileLock {
+public:
+    virtual ~FileLock() = default;
+};
+
 // The file operations the stores and the migration use. Every failure is a SystemError
 // (domain kPosixErrorDomain, code errno). The live implementation is LiveFileSystem; tests
 // wrap it in FaultInjectingFileSystem to produce failures that root cannot otherwise see.
@@ -108,6 +115,13 @@ public:
 
     // Copies a directory tree; `to` must not exist. Symbolic links are copied as links.
     virtual void copyTree(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+
+    // Opens `path`, creating it with permissions `mode` when missing and never following a final
+    // symbolic link, and takes an exclusive advisory lock on it without waiting. Returns nullptr
+    // while another open file holds the lock; throws SystemError when the file cannot be opened
+    // or locked.
+    virtual std::unique_ptr<FileLock> tryLockExclusive(const std::filesystem::path& path,
+                                                       unsigned mode = 0600) = 0;
 
     static constexpr std::size_t kDefaultReadLimit = std::size_t{64} << 20;
 };

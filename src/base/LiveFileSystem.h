@@ -42,6 +42,9 @@ public:
     // symbolic links as links; any other kind of file fails with ENOTSUP. A failed copy removes
     // what it created.
     void copyTree(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    // open(O_CREAT|O_NOFOLLOW), then flock(LOCK_EX|LOCK_NB); the lock lives with the descriptor.
+    std::unique_ptr<FileLock> tryLockExclusive(const std::filesystem::path& path,
+                                               unsigned mode = 0600) override;
 };
 
 } // namespace velmora::base

@@ -84,6 +84,10 @@ public:
     void copyTree(const std::filesystem::path& from, const std::filesystem::path& to) override {
         live.copyTree(from, to);
     }
+    std::unique_ptr<base::FileLock> tryLockExclusive(const std::filesystem::path& path,
+                                                     unsigned mode) override {
+        return live.tryLockExclusive(path, mode);
+    }
 
     int attempts = 0;
 

@@ -64,6 +64,9 @@ public:
     void remove(const fs::path& path) override { inner_.remove(path); }
     void removeAll(const fs::path& path) override { inner_.removeAll(path); }
     void copyTree(const fs::path& from, const fs::path& to) override { inner_.copyTree(from, to); }
+    std::unique_ptr<base::FileLock> tryLockExclusive(const fs::path& path, unsigned mode) override {
+        return inner_.tryLockExclusive(path, mode);
+    }
 
     fs::path brokenPath = {};
 
