@@ -107,10 +107,14 @@ Bytes FaultInjectingFileSystem::readAll(const fs::path& path, std::size_t maxByt
     return inner_.readAll(path, maxBytes);
 }
 
-void FaultInjectingFileSystem::replaceAtomically(const fs::path& path, const Bytes& bytes,
-                                                 unsigned mode) {
+ReplaceResult FaultInjectingFileSystem::replaceAtomically(const fs::path& path, const Bytes& bytes,
+                                                          unsigned mode) {
     throwIfFaulty(Operation::replaceAtomically, path);
-    inner_.replaceAtomically(path, bytes, mode);
+    ReplaceResult result = inner_.replaceAtomically(path, bytes, mode);
+    if (auto fault = takeFault(Operation::folderSync, path)) {
+        result.unconfirmedDurability = std::move(*fault);
+    }
+    return result;
 }
 
 void FaultInjectingFileSystem::replaceWithLink(const fs::path& source, const fs::path& target) {
@@ -180,6 +184,12 @@ void FaultInjectingFileSystem::removeAll(const fs::path& path) {
 void FaultInjectingFileSystem::copyTree(const fs::path& from, const fs::path& to) {
     throwIfFaulty(Operation::copyTree, from, &to);
     inner_.copyTree(from, to);
+}
+
+std::unique_ptr<FileLock> FaultInjectingFileSystem::tryLockExclusive(const fs::path& path,
+                                                                     unsigned mode) {
+    throwIfFaulty(Operation::tryLockExclusive, path);
+    return inner_.tryLockExclusive(path, mode);
 }
 
 } // namespace velmora::base

@@ -18,10 +18,13 @@ namespace velmora::base {
 class FaultInjectingFileSystem final : public FileSystem {
 public:
     // The calls a failure can be injected into. `write` and `close` are those of the files that
-    // createExclusive returns, matched by the path they were created at.
+    // createExclusive returns, matched by the path they were created at. `folderSync` is the
+    // sync of the folder after replaceAtomically's rename: the file is replaced, and the
+    // injected error comes back as the result's unconfirmed durability.
     enum class Operation {
         readAll,
         replaceAtomically,
+        folderSync,
         replaceWithLink,
         createExclusive,
         renameExclusive,
@@ -33,6 +36,7 @@ public:
         remove,
         removeAll,
         copyTree,
+        tryLockExclusive,
         write,
         close,
     };
@@ -56,8 +60,8 @@ public:
 
     Bytes readAll(const std::filesystem::path& path,
                   std::size_t maxBytes = kDefaultReadLimit) const override;
-    void replaceAtomically(const std::filesystem::path& path, const Bytes& bytes,
-                           unsigned mode = 0600) override;
+    ReplaceResult replaceAtomically(const std::filesystem::path& path, const Bytes& bytes,
+                                    unsigned mode = 0600) override;
     void replaceWithLink(const std::filesystem::path& source,
                          const std::filesystem::path& target) override;
     std::unique_ptr<WritableFile> createExclusive(const std::filesystem::path& path,
@@ -72,6 +76,8 @@ public:
     void remove(const std::filesystem::path& path) override;
     void removeAll(const std::filesystem::path& path) override;
     void copyTree(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    std::unique_ptr<FileLock> tryLockExclusive(const std::filesystem::path& path,
+                                               unsigned mode = 0600) override;
 
 private:
     class InjectedFile;

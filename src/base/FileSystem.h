@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Bytes.h"
+#include "base/SystemError.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,14 @@ struct FileStatus {
     friend bool operator==(const FileStatus&, const FileStatus&) = default;
 };
 
+// What FileSystem::replaceAtomically reports once the new file is in place.
+struct ReplaceResult {
+    // Why the folder could not be synced after the rename: the new file is in place and is what
+    // every reader sees, but whether its name survives a crash is not confirmed. Nothing when
+    // the replacement is durable.
+    std::optional<SystemError> unconfirmedDurability = std::nullopt;
+};
+
 // A file opened for writing by FileSystem::createExclusive.
 class WritableFile {
 public:
@@ -37,6 +46,13 @@ public:
     virtual std::size_t write(const char* data, std::size_t size) = 0;
     // Flushes and closes; throws SystemError when the data could not be made durable.
     virtual void close() = 0;
+};
+
+// An exclusive advisory lock taken by FileSystem::tryLockExclusive. Destroying it releases the
+// lock; so does the end of the process.
+class FileLock {
+public:
+    virtual ~FileLock() = default;
 };
 
 // The file operations the stores and the migration use. Every failure is a SystemError
@@ -52,9 +68,11 @@ public:
 
     // Replaces `path` with `bytes` so that a crash leaves either the old or the new file:
     // a temporary file in the same folder, fsync, rename over the target, fsync of the folder.
-    // The new file has permissions `mode`.
-    virtual void replaceAtomically(const std::filesystem::path& path, const Bytes& bytes,
-                                   unsigned mode = 0600) = 0;
+    // The new file has permissions `mode`. Throws SystemError when the new file could not be put
+    // in place (the old one is then untouched); once the rename has succeeded the replacement
+    // has happened, so a failed folder sync is reported in the result, not thrown.
+    virtual ReplaceResult replaceAtomically(const std::filesystem::path& path, const Bytes& bytes,
+                                            unsigned mode = 0600) = 0;
 
     // Makes `target` a second name (hard link) of the existing file `source`, atomically
     // replacing whatever `target` named. No data is copied or synced; the folder is synced by
@@ -97,6 +115,13 @@ public:
 
     // Copies a directory tree; `to` must not exist. Symbolic links are copied as links.
     virtual void copyTree(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+
+    // Opens `path`, creating it with permissions `mode` when missing and never following a final
+    // symbolic link, and takes an exclusive advisory lock on it without waiting. Returns nullptr
+    // while another open file holds the lock; throws SystemError when the file cannot be opened
+    // or locked.
+    virtual std::unique_ptr<FileLock> tryLockExclusive(const std::filesystem::path& path,
+                                                       unsigned mode = 0600) = 0;
 
     static constexpr std::size_t kDefaultReadLimit = std::size_t{64} << 20;
 };

@@ -83,6 +83,10 @@ Json parseJson(std::string_view bytes) {
         return Json::parse(bytes.begin(), bytes.end());
     } catch (const Json::parse_error& error) {
         throw JsonDecodeError(JsonDecodeError::Kind::syntax, "", error.what());
+    } catch (const Json::exception& error) {
+        // Well-formed text the library still refuses, such as a number no double holds
+        // (1e400): callers know only the decode error, so nothing else may leave here.
+        throw JsonDecodeError(JsonDecodeError::Kind::dataCorrupted, "", error.what());
     }
 }
 

@@ -34,7 +34,8 @@ private:
     std::string description_;
 };
 
-// Parses bytes as one JSON value; throws JsonDecodeError(syntax) on malformed input.
+// Parses bytes as one JSON value; throws JsonDecodeError and nothing else: syntax for malformed
+// input, dataCorrupted for well-formed input no value can hold (a number beyond a double).
 Json parseJson(std::string_view bytes);
 
 // Pretty-printed JSON with sorted keys, the form every stored document is written in.

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -45,6 +46,9 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
 
     int get() const { return fd_; }
+
+    // Gives the descriptor up without closing it.
+    int release() { return std::exchange(fd_, -1); }
 
     // Closes now and reports a failure; EINTR still releases the descriptor on Linux.
     void close() {
@@ -201,6 +205,17 @@ private:
     fs::path folder_;
 };
 
+// Holds an flock on its descriptor; closing the descriptor releases it.
+class LiveFileLock final : public FileLock {
+public:
+    explicit LiveFileLock(int fd) : descriptor_(fd) {}
+    LiveFileLock(const LiveFileLock&) = delete;
+    LiveFileLock& operator=(const LiveFileLock&) = delete;
+
+private:
+    Descriptor descriptor_;
+};
+
 void copyFileContents(int from, int to) {
     std::string buffer(kChunkSize, '\0');
     for (;;) {
@@ -344,7 +359,8 @@ Bytes LiveFileSystem::readAll(const fs::path& path, std::size_t maxBytes) const 
     return bytes;
 }
 
-void LiveFileSystem::replaceAtomically(const fs::path& path, const Bytes& bytes, unsigned mode) {
+ReplaceResult LiveFileSystem::replaceAtomically(const fs::path& path, const Bytes& bytes,
+                                                unsigned mode) {
     const fs::path name = path.filename();
     if (name.empty()) {
         fail(EISDIR); // "folder/" names no file
@@ -373,7 +389,12 @@ void LiveFileSystem::replaceAtomically(const fs::path& path, const Bytes& bytes,
         ::unlink(temporary.c_str());
         throw;
     }
-    syncFolder(folder);
+    try {
+        syncFolder(folder);
+    } catch (const SystemError& error) {
+        return ReplaceResult{error};
+    }
+    return {};
 }
 
 void LiveFileSystem::replaceWithLink(const fs::path& source, const fs::path& target) {
@@ -567,6 +588,29 @@ void LiveFileSystem::copyTree(const fs::path& from, const fs::path& to) {
         }
         throw;
     }
+}
+
+std::unique_ptr<FileLock> LiveFileSystem::tryLockExclusive(const fs::path& path, unsigned mode) {
+    const int fd = openRetrying(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                                static_cast<mode_t>(mode & 07777));
+    if (fd < 0) {
+        fail(errno);
+    }
+    Descriptor descriptor(fd);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            break;
+        }
+        if (errno == EWOULDBLOCK) {
+            return nullptr;
+        }
+        if (errno != EINTR) {
+            fail(errno);
+        }
+    }
+    auto lock = std::make_unique<LiveFileLock>(fd);
+    static_cast<void>(descriptor.release());
+    return lock;
 }
 
 } // namespace velmora::base

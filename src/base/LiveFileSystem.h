@@ -13,8 +13,8 @@ public:
                   std::size_t maxBytes = kDefaultReadLimit) const override;
     // Writes a hidden temporary file beside `path` and renames it over `path`; the temporary file
     // is removed again on any failure before the rename.
-    void replaceAtomically(const std::filesystem::path& path, const Bytes& bytes,
-                           unsigned mode = 0600) override;
+    ReplaceResult replaceAtomically(const std::filesystem::path& path, const Bytes& bytes,
+                                    unsigned mode = 0600) override;
     // link(2) to a fresh hidden name beside `target`, then rename(2) over it.
     void replaceWithLink(const std::filesystem::path& source,
                          const std::filesystem::path& target) override;
@@ -42,6 +42,9 @@ public:
     // symbolic links as links; any other kind of file fails with ENOTSUP. A failed copy removes
     // what it created.
     void copyTree(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    // open(O_CREAT|O_NOFOLLOW), then flock(LOCK_EX|LOCK_NB); the lock lives with the descriptor.
+    std::unique_ptr<FileLock> tryLockExclusive(const std::filesystem::path& path,
+                                               unsigned mode = 0600) override;
 };
 
 } // namespace velmora::base

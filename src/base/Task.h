@@ -261,6 +261,23 @@ public:
     // The stored value, or the stored exception rethrown. Precondition: done.
     Value& outcome() {
         std::lock_guard lock(mutex_);
+        return outcomeLocked();
+    }
+
+    // Moves the stored value out: checked and taken in one critical section, so that of
+    // several racing takers exactly one gets it and the others hear it was taken.
+    Value takeValue() {
+        std::lock_guard lock(mutex_);
+        Value taken = std::move(outcomeLocked());
+        value_.reset();
+        return taken;
+    }
+
+    CancellationSource cancellation;
+
+private:
+    // outcome() for a caller that holds mutex_.
+    Value& outcomeLocked() {
         if (!done_) {
             throw std::logic_error("TaskHandle: the task has not finished");
         }
@@ -273,17 +290,6 @@ public:
         return *value_;
     }
 
-    Value takeValue() {
-        Value& value = outcome();
-        std::lock_guard lock(mutex_);
-        Value taken = std::move(value);
-        value_.reset();
-        return taken;
-    }
-
-    CancellationSource cancellation;
-
-private:
     mutable std::mutex mutex_;
     bool done_ = false;                            // guarded by mutex_
     std::optional<Value> value_;                   // guarded by mutex_
@@ -369,7 +375,8 @@ public:
         }
     }
 
-    // Moves the value out (for move-only values); works once. Precondition as for result().
+    // Moves the value out (for move-only values); works once, also when threads race for it
+    // (the others get std::logic_error). Precondition as for result().
     T takeResult() requires(!std::is_void_v<T>) { return state().takeValue(); }
 
     // Cancels the task's token: a task that has not started never starts, a running one sees

@@ -2,6 +2,7 @@
 
 #include "base/DateFormat.h"
 #include "base/Json.h"
+#include "base/JsonWriter.h"
 
 namespace velmora::catalog {
 
@@ -34,8 +35,12 @@ base::Bytes AppActivityDocument::encode() const {
         {"installedAt", base::dateFormat::isoTime(installedAt)},
         {"schemaVersion", schemaVersion},
     };
-    // A name that is not UTF-8 is written with U+FFFD rather than failing the whole write.
-    return document.dump(-1, ' ', false, base::Json::error_handler_t::replace);
+    try {
+        // Strict: replacing the bad bytes would merge two identifiers into one.
+        return document.dump(-1, ' ', false, base::Json::error_handler_t::strict);
+    } catch (const base::Json::type_error&) {
+        throw base::JsonEncodeError("an application identifier is not valid UTF-8");
+    }
 }
 
 AppActivityDocument AppActivityDocument::decode(std::string_view bytes) {

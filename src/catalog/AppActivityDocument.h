@@ -20,7 +20,8 @@ struct AppActivityDocument {
     base::WallTime installedAt{};
     std::map<std::string, AppActivityEntry> apps = {};
 
-    // The document as compact JSON with sorted keys and ISO 8601 dates in UTC.
+    // The document as compact JSON with sorted keys and ISO 8601 dates in UTC; throws
+    // base::JsonEncodeError when an identifier is not valid UTF-8.
     base::Bytes encode() const;
 
     // The document in `bytes`; throws base::JsonDecodeError for anything else (not JSON, a

@@ -1,6 +1,7 @@
 #include "catalog/AppActivityStore.h"
 
 #include "base/Json.h"
+#include "base/JsonWriter.h"
 #include "base/SystemError.h"
 #include "base/Uuid.h"
 #include "core/model/LauncherError.h"
@@ -25,8 +26,10 @@ base::WallTime wholeSeconds(base::WallTime time) {
 } // namespace
 
 AppActivityStore::AppActivityStore(base::Executor& executor, std::filesystem::path directory,
-                                   base::FileSystem& fileManager)
-    : executor_(executor), directory_(std::move(directory)), fileManager_(fileManager) {}
+                                   base::FileSystem& fileManager,
+                                   storage::StoreDiagnosticHandler onDiagnostic)
+    : executor_(executor), directory_(std::move(directory)), fileManager_(fileManager),
+      onDiagnostic_(std::move(onDiagnostic)) {}
 
 base::Task<void> AppActivityStore::recordFirstSeen(std::vector<std::string> ids,
                                                    base::WallTime at) {
@@ -119,14 +122,24 @@ void AppActivityStore::write(const AppActivityDocument& document) {
     if (!writable_) {
         throw core::LauncherError::storageFailure("app activity is not writable this run");
     }
+    base::Bytes bytes;
+    try {
+        bytes = document.encode();
+    } catch (const base::JsonEncodeError&) {
+        throw core::LauncherError::storageFailure("app activity identifier is not valid UTF-8");
+    }
+    const std::filesystem::path path = directory_ / kFileName;
+    base::ReplaceResult replaced;
     try {
         fileManager_.createDirectories(directory_);
-        fileManager_.replaceAtomically(directory_ / kFileName, document.encode(), 0600);
+        replaced = fileManager_.replaceAtomically(path, bytes, 0600);
     } catch (const base::SystemError& error) {
         throw core::LauncherError::storageFailure("could not write app activity: " +
                                                   error.localizedDescription());
     }
+    // In place, so written, even when the folder sync could not confirm it.
     document_ = document;
+    storage::reportUnconfirmedDurability(onDiagnostic_, path, replaced);
 }
 
 } // namespace velmora::catalog

@@ -6,6 +6,7 @@
 #include "base/Task.h"
 #include "base/WallTime.h"
 #include "catalog/AppActivityDocument.h"
+#include "storage/StoreDiagnostics.h"
 
 #include <filesystem>
 #include <optional>
@@ -20,19 +21,22 @@ namespace velmora::catalog {
 // afresh, and refuses to write for the rest of the run when the file cannot be read.
 class AppActivityStore {
 public:
-    // A store for `directory`, unloaded and writable; reads nothing yet.
+    // A store for `directory`, unloaded and writable; reads nothing yet. `onDiagnostic` hears
+    // of a write whose durability could not be confirmed, on `executor`.
     AppActivityStore(base::Executor& executor, std::filesystem::path directory,
-                     base::FileSystem& fileManager);
+                     base::FileSystem& fileManager,
+                     storage::StoreDiagnosticHandler onDiagnostic = {});
 
     AppActivityStore(const AppActivityStore&) = delete;
     AppActivityStore& operator=(const AppActivityStore&) = delete;
 
     // Adds an entry first seen `at` for every identifier without one; writes only when
-    // something was added (or when no document existed). Throws LauncherError (storageFailure).
+    // something was added (or when no document existed). Throws LauncherError (storageFailure),
+    // also for an identifier that is not valid UTF-8, and then records none of them.
     base::Task<void> recordFirstSeen(std::vector<std::string> ids, base::WallTime at);
 
     // Stamps the launch of `id` from the launcher `at`, adding its entry when missing, and
-    // writes. Throws LauncherError (storageFailure).
+    // writes. Throws LauncherError (storageFailure), also when `id` is not valid UTF-8.
     base::Task<void> recordLaunchFromLauncher(std::string id, base::WallTime at);
 
     // The current document; nothing before anything was recorded or when the file could not
@@ -53,6 +57,7 @@ private:
     bool loaded_ = false;
     std::optional<AppActivityDocument> document_ = std::nullopt;
     bool writable_ = true;
+    storage::StoreDiagnosticHandler onDiagnostic_ = {};
 };
 
 } // namespace velmora::catalog

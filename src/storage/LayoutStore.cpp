@@ -34,8 +34,8 @@ LayoutStore::DecodeResult LayoutStore::DecodeResult::failure(LauncherError error
 }
 
 LayoutStore::LayoutStore(std::filesystem::path directory, base::FileSystem& fileManager,
-                         base::Executor& executor)
-    : executor_(&executor) {
+                         base::Executor& executor, StoreDiagnosticHandler onDiagnostic)
+    : executor_(&executor), onDiagnostic_(std::move(onDiagnostic)) {
     files_.directory = std::move(directory);
     files_.mainFileName = "layout.json";
     files_.previousFileName = "layout.previous.json";
@@ -218,9 +218,10 @@ std::uint64_t LayoutStore::saveNow(LayoutDocument document, std::uint64_t expect
         alreadyPreserved.push_back(*preservedCorruptMainBytes_);
     }
     std::optional<base::Bytes> pendingBefore = pendingCorruptMainBytes_;
+    base::ReplaceResult replaced;
     try {
-        files_.replaceMain(bytes, pendingCorruptMainBytes_, std::move(alreadyPreserved),
-                           lastSavedMainBytes_ ? &*lastSavedMainBytes_ : nullptr);
+        replaced = files_.replaceMain(bytes, pendingCorruptMainBytes_, std::move(alreadyPreserved),
+                                      lastSavedMainBytes_ ? &*lastSavedMainBytes_ : nullptr);
     } catch (const LauncherError& error) {
         if (pendingBefore && !pendingCorruptMainBytes_) {
             preservedCorruptMainBytes_ = std::move(pendingBefore);
@@ -232,9 +233,12 @@ std::uint64_t LayoutStore::saveNow(LayoutDocument document, std::uint64_t expect
         loadConfirmedReadOnlyReason_ = error;
         throw LauncherError::readOnlyStore(error.displayName());
     }
+    // The new file is in place whether or not its folder could be synced: report it saved, so
+    // that memory and disk agree, and say that durability is unconfirmed.
     preservedCorruptMainBytes_.reset();
     lastSavedMainBytes_ = std::move(bytes);
     currentRevision_ = newRevision;
+    reportUnconfirmedDurability(onDiagnostic_, files_.directory / files_.mainFileName, replaced);
     return newRevision;
 }
 

@@ -7,6 +7,7 @@
 #include "core/model/LauncherError.h"
 #include "core/model/LayoutDocument.h"
 #include "storage/RecoverableFiles.h"
+#include "storage/StoreDiagnostics.h"
 #include "storage/StoreWritePolicy.h"
 
 #include <cstdint>
@@ -53,9 +54,10 @@ public:
         std::optional<core::LauncherError> error = std::nullopt;
     };
 
-    // A read-only store for the layout files in `directory`; touches no file.
+    // A read-only store for the layout files in `directory`; touches no file. `onDiagnostic`
+    // hears of a save whose durability could not be confirmed, on `executor`.
     LayoutStore(std::filesystem::path directory, base::FileSystem& fileManager,
-                base::Executor& executor);
+                base::Executor& executor, StoreDiagnosticHandler onDiagnostic = {});
     LayoutStore(const LayoutStore&) = delete;
     LayoutStore& operator=(const LayoutStore&) = delete;
 
@@ -95,6 +97,7 @@ private:
     // The bytes of the last successful save: the next save need not decode its own file again.
     std::optional<base::Bytes> lastSavedMainBytes_ = std::nullopt;
     base::Executor* executor_ = nullptr; // not owned; outlives the store
+    StoreDiagnosticHandler onDiagnostic_ = {};
 };
 
 } // namespace velmora::storage

@@ -21,8 +21,9 @@ constexpr const char* kFileName = "preferences.json";
 } // namespace
 
 PreferencesStore::PreferencesStore(std::filesystem::path directory, base::FileSystem& fileManager,
-                                   base::Executor& executor)
-    : directory_(std::move(directory)), fileManager_(&fileManager), executor_(&executor) {}
+                                   base::Executor& executor, StoreDiagnosticHandler onDiagnostic)
+    : directory_(std::move(directory)), fileManager_(&fileManager), executor_(&executor),
+      onDiagnostic_(std::move(onDiagnostic)) {}
 
 base::Task<void> PreferencesStore::configureWritePolicy(StoreWritePolicy policy) {
     co_await base::resumeOn(*executor_);
@@ -128,12 +129,15 @@ void PreferencesStore::saveNow(const PreferencesDocument& document) {
     } catch (const base::Json::exception&) {
         throw LauncherError::storageFailure("preferences document is not encodable");
     }
+    const std::filesystem::path path = directory_ / kFileName;
+    base::ReplaceResult replaced;
     try {
-        fileManager_->replaceAtomically(directory_ / kFileName, bytes, 0600);
+        replaced = fileManager_->replaceAtomically(path, bytes, 0600);
     } catch (const base::SystemError& error) {
         throw LauncherError::storageFailure("could not write preferences: " +
                                             error.localizedDescription());
     }
+    reportUnconfirmedDurability(onDiagnostic_, path, replaced);
 }
 
 } // namespace velmora::storage

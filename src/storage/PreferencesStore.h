@@ -6,6 +6,7 @@
 #include "core/model/LauncherError.h"
 #include "core/model/PreferencesDocument.h"
 #include "storage/PreferencesLoadResult.h"
+#include "storage/StoreDiagnostics.h"
 #include "storage/StoreWritePolicy.h"
 
 #include <filesystem>
@@ -18,9 +19,10 @@ namespace velmora::storage {
 // document that opens the launcher by no trigger. An actor like LayoutStore.
 class PreferencesStore {
 public:
-    // A read-only store for the preferences in `directory`; touches no file.
+    // A read-only store for the preferences in `directory`; touches no file. `onDiagnostic`
+    // hears of a save whose durability could not be confirmed, on `executor`.
     PreferencesStore(std::filesystem::path directory, base::FileSystem& fileManager,
-                     base::Executor& executor);
+                     base::Executor& executor, StoreDiagnosticHandler onDiagnostic = {});
     PreferencesStore(const PreferencesStore&) = delete;
     PreferencesStore& operator=(const PreferencesStore&) = delete;
 
@@ -44,6 +46,7 @@ private:
     StoreWritePolicy writePolicy_ = StoreWritePolicy::readOnly;
     std::optional<core::LauncherError> loadConfirmedReadOnlyReason_ = std::nullopt;
     base::Executor* executor_ = nullptr; // not owned; outlives the store
+    StoreDiagnosticHandler onDiagnostic_ = {};
 };
 
 } // namespace velmora::storage

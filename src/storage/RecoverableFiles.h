@@ -144,10 +144,12 @@ template <typename Document> struct RecoverableFiles {
     // file, damaged bytes (`pendingCorruptMain`, cleared once kept, and a damaged main file) are
     // preserved once, and a main file of a newer schema is never overwritten. `knownGoodMain`,
     // when given, holds bytes the caller knows to be a valid document (it wrote them itself): a
-    // main file that still holds exactly them is not decoded again.
-    void replaceMain(const base::Bytes& with, std::optional<base::Bytes>& pendingCorruptMain,
-                     std::vector<base::Bytes> alreadyPreserved = {},
-                     const base::Bytes* knownGoodMain = nullptr) const {
+    // main file that still holds exactly them is not decoded again. Returns what the main file's
+    // replacement reports: once it is in place the save has happened, durable or not.
+    base::ReplaceResult replaceMain(const base::Bytes& with,
+                                    std::optional<base::Bytes>& pendingCorruptMain,
+                                    std::vector<base::Bytes> alreadyPreserved = {},
+                                    const base::Bytes* knownGoodMain = nullptr) const {
         createDirectoryIfNeeded();
 
         const std::filesystem::path mainPath = directory / mainFileName;
@@ -187,7 +189,7 @@ template <typename Document> struct RecoverableFiles {
         }
 
         try {
-            fileManager->replaceAtomically(mainPath, with, 0600);
+            return fileManager->replaceAtomically(mainPath, with, 0600);
         } catch (const base::SystemError& error) {
             throw core::LauncherError::storageFailure("could not write " + noun + ": " +
                                                       error.localizedDescription());
@@ -205,6 +207,8 @@ template <typename Document> struct RecoverableFiles {
                 if (!hasNoHardLinks(error)) {
                     throw;
                 }
+                // Its durability is not reported: the main file's replacement that follows
+                // syncs the same folder again and reports that.
                 fileManager->replaceAtomically(previousPath, mainBytes, 0600);
             }
         } catch (const base::SystemError& error) {

@@ -1,15 +1,13 @@
 #include "storage/StoreMigration.h"
 
+#include "base/Clock.h"
 #include "base/SystemError.h"
 #include "base/Uuid.h"
 
 #include <cerrno>
 #include <chrono>
 #include <exception>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 
 namespace velmora::storage {
@@ -20,47 +18,26 @@ namespace fs = std::filesystem;
 // Cocoa's "unknown file write" error, which a refused marker write reports.
 constexpr std::int64_t kCocoaFileWriteUnknown = 512;
 
-// How long a run waits for a concurrent launch's migration before going ahead without the lock.
-constexpr auto kLockWait = std::chrono::seconds(10);
-constexpr auto kLockPoll = std::chrono::milliseconds(25);
+// How long a run waits for a concurrent launch's migration, and how often it looks again.
+constexpr double kLockWaitSeconds = 10;
+constexpr double kLockPollSeconds = 0.025;
 
-// An exclusive advisory lock on "<newName>.migration.lock", held for the whole run so that a
-// concurrent launch cannot sweep the copy this one is about to rename. The lock is released
-// when the descriptor closes, also when the process dies; the file itself stays.
-class MigrationLock {
-public:
-    explicit MigrationLock(const fs::path& path) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) {
-            return; // no lock to be had: go ahead as without one
+// The exclusive advisory lock on "<newName>.migration.lock", held for the whole run so that a
+// concurrent launch cannot sweep the copy this one is about to rename. Throws SystemError: the
+// failure to open the lock file, or ETIMEDOUT when another launch kept the lock all along.
+std::unique_ptr<base::FileLock> waitForLock(const StoreMigration::Operations& operations,
+                                            const fs::path& lockFile) {
+    const double deadline = operations.now() + kLockWaitSeconds;
+    for (;;) {
+        if (auto lock = operations.tryLock(lockFile)) {
+            return lock;
         }
-        const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-        while (true) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                fd_ = fd;
-                return;
-            }
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                break;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) {
-                break;
-            }
-            std::this_thread::sleep_for(kLockPoll);
+        if (operations.now() >= deadline) {
+            throw base::SystemError::fromErrno(ETIMEDOUT);
         }
-        ::close(fd);
+        operations.pause(kLockPollSeconds);
     }
-    ~MigrationLock() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    MigrationLock(const MigrationLock&) = delete;
-    MigrationLock& operator=(const MigrationLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
+}
 
 bool isPlainComponent(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
@@ -185,6 +162,13 @@ StoreMigration::Operations StoreMigration::Operations::live(base::FileSystem& fi
         // a plain one could replace a store that another launch has just put in place.
         return fileSystem.renameExclusive(source, destination);
     };
+    operations.tryLock = [&fileSystem](const fs::path& lockFile) {
+        return fileSystem.tryLockExclusive(lockFile, 0600);
+    };
+    operations.now = [] { return base::LiveUptimeClock().now(); };
+    operations.pause = [](double seconds) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    };
     return operations;
 }
 
@@ -235,14 +219,23 @@ StoreMigration::Result StoreMigration::run(const fs::path& applicationSupport,
         return {newDirectory, Outcome::nothingToMigrate(), 0};
     }
     const fs::path legacyDirectory = applicationSupport / legacyName;
-    const MigrationLock lock(applicationSupport / (std::string(newName) + ".migration.lock"));
-
-    const int removed = removeLeftovers(applicationSupport, newName, fileManager);
+    std::unique_ptr<base::FileLock> lock;
+    const auto lockFailure = failureOf([&] {
+        lock = waitForLock(operations,
+                           applicationSupport / (std::string(newName) + ".migration.lock"));
+    });
+    // Without the lock another launch may be copying or renaming right now: sweep nothing and
+    // copy nothing. Only looking is safe, so a store already in place is still used.
+    const int removed = lockFailure ? 0 : removeLeftovers(applicationSupport, newName, fileManager);
     if (fileManager.exists(newDirectory) || isSymbolicLink(newDirectory, fileManager)) {
         return {newDirectory, Outcome::newDirectoryExists(), removed};
     }
     if (!isRealDirectory(legacyDirectory, fileManager)) {
         return {newDirectory, Outcome::nothingToMigrate(), removed};
+    }
+    if (lockFailure) {
+        // As any failed step: the earlier directory this launch, and the next start retries.
+        return {legacyDirectory, Outcome::fellBack("lock", *lockFailure), removed};
     }
     if (defaults) {
         defaults->copyShortcutIfNeeded();

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,7 +49,7 @@ struct StoreMigration {
         friend bool operator==(const Outcome&, const Outcome&) = default;
 
         Kind kind = Kind::nothingToMigrate;
-        std::string stage = {}; // fellBack only: "copy", "marker" or "rename"
+        std::string stage = {}; // fellBack only: "lock", "copy", "marker" or "rename"
         std::string code = {};  // fellBack only: "<domain> <code>" or "errno <number>"
     };
 
@@ -64,7 +65,8 @@ struct StoreMigration {
         int removedLeftovers = 0; // stale temporary copies removed before the decision
     };
 
-    // The file operations a run performs; replaceable so that tests can make each one fail.
+    // The file operations a run performs and the clock it waits on for the lock; replaceable so
+    // that tests can make each operation fail and drive the wait on virtual time.
     struct Operations {
         // The operations on `fileSystem`, which must outlive them.
         static Operations live(base::FileSystem& fileSystem);
@@ -79,6 +81,14 @@ struct StoreMigration {
         std::function<int(const std::filesystem::path& source,
                           const std::filesystem::path& destination)>
             rename = {};
+        // Tries once to take the exclusive lock on the lock file: nothing while another launch
+        // holds it; throws SystemError when the file cannot be opened or locked.
+        std::function<std::unique_ptr<base::FileLock>(const std::filesystem::path& lockFile)>
+            tryLock = {};
+        // The monotonic time in seconds, and a pause of `seconds`: the clock the wait for the
+        // lock is measured on.
+        std::function<double()> now = {};
+        std::function<void(double seconds)> pause = {};
     };
 
     // The user-defaults side: only the global shortcut's recorded value is carried over.
@@ -100,7 +110,9 @@ struct StoreMigration {
     };
 
     // Decides the store directory, migrating when needed; never throws. `newName` must be one
-    // plain path component; any other name migrates nothing.
+    // plain path component; any other name migrates nothing. The run holds the lock on
+    // "<newName>.migration.lock", waiting up to 10 seconds for a concurrent launch; without it
+    // it removes no leftover and copies nothing, and falls back when a copy was needed.
     static Result run(const std::filesystem::path& applicationSupport, std::string_view newName,
                       const Operations& operations, const std::optional<Defaults>& defaults,
                       base::FileSystem& fileManager);

@@ -1,5 +1,7 @@
 #include "base/Json.h"
 
+#include "FixtureFile.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -38,6 +40,14 @@ TEST(JsonTest, ParseRejectsMalformedInputAsSyntax) {
     } catch (const JsonDecodeError& error) {
         EXPECT_EQ(error.key(), "");
         EXPECT_FALSE(error.description().empty());
+    }
+}
+
+TEST(JsonTest, ANumberNoDoubleHoldsIsADecodeError) {
+    // The JSON library reports these as out of range, not as a parse error.
+    for (const std::string& bytes : {std::string("1e999"), std::string("-1e400"),
+                                     fixtures::bytesOf("layout-number-overflow.json")}) {
+        EXPECT_EQ(decodeErrorOf([&] { parseJson(bytes); }), Kind::dataCorrupted) << bytes;
     }
 }
 

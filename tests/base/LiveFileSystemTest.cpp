@@ -93,7 +93,8 @@ TEST_F(LiveFileSystemTest, ReplaceWithLinkNamesTheSameFileAndLeavesNoTemporaryNa
     put("previous.json", "older");
     files.replaceWithLink(at("main.json"), at("previous.json"));
     EXPECT_EQ(files.readAll(at("previous.json")), "current");
-    struct stat main {}, previous {};
+    struct stat main {
+    }, previous{};
     ASSERT_EQ(::stat(at("main.json").c_str(), &main), 0);
     ASSERT_EQ(::stat(at("previous.json").c_str(), &previous), 0);
     EXPECT_EQ(main.st_ino, previous.st_ino);
@@ -135,6 +136,19 @@ TEST_F(LiveFileSystemTest, RenameExclusiveNeverReplaces) {
     EXPECT_FALSE(files.exists(at("a")));
     EXPECT_EQ(files.readAll(at("c")), "A");
     EXPECT_EQ(files.renameExclusive(at("a"), at("d")), ENOENT);
+}
+
+TEST_F(LiveFileSystemTest, TryLockExclusiveHoldsOneLockAtATime) {
+    auto first = files.tryLockExclusive(at("lock"), 0600);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(modeOf(at("lock")), 0600u);
+    EXPECT_EQ(files.tryLockExclusive(at("lock")), nullptr) << "held by another open file";
+    first.reset();
+    EXPECT_NE(files.tryLockExclusive(at("lock")), nullptr);
+
+    fs::create_symlink(at("lock"), at("link"));
+    EXPECT_EQ(errnoOf([&] { files.tryLockExclusive(at("link")); }), ELOOP);
+    EXPECT_EQ(errnoOf([&] { files.tryLockExclusive(at("missing/lock")); }), ENOENT);
 }
 
 TEST_F(LiveFileSystemTest, CreateDirectoriesMakesEveryMissingParent) {

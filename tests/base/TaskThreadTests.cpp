@@ -1,3 +1,4 @@
+#include "base/ManualExecutor.h"
 #include "base/RunLoopExecutor.h"
 #include "base/SerialExecutor.h"
 #include "base/Task.h"
@@ -9,7 +10,9 @@
 #include <future>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 // Tasks over real threads. Every wait is bounded by a watchdog timer, so a fault fails the test
 // instead of hanging it.
@@ -215,6 +218,47 @@ TEST(TaskThreadTest, DelayOnAnotherThreadsSchedulerComesBackHome) {
     runGuarded(loop);
     ASSERT_TRUE(handle.isDone());
     EXPECT_TRUE(handle.result());
+}
+
+TEST(TaskThreadTest, ConcurrentTakersGetTheResultExactlyOnce) {
+    // Racing threads may each see the value present; only one may move it out.
+    constexpr int kRounds = 200;
+    constexpr int kTakers = 6;
+    const std::string value(64, 'v'); // on the heap, so that a second move would be seen
+    int wrongRounds = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        ManualExecutor main;
+        auto make = [](std::string text) -> Task<std::string> { co_return text; };
+        auto handle = startTask(main, make(value));
+        main.runUntilIdle();
+        ASSERT_TRUE(handle.isDone());
+
+        std::atomic<int> ready = 0;
+        std::atomic<int> taken = 0;
+        std::atomic<int> refused = 0;
+        std::vector<std::thread> takers;
+        for (int i = 0; i < kTakers; ++i) {
+            takers.emplace_back([&] {
+                ++ready;
+                while (ready < kTakers) {
+                }
+                try {
+                    if (handle.takeResult() == value) {
+                        ++taken;
+                    }
+                } catch (const std::logic_error&) {
+                    ++refused;
+                }
+            });
+        }
+        for (auto& taker : takers) {
+            taker.join();
+        }
+        if (taken != 1 || refused != kTakers - 1) {
+            ++wrongRounds;
+        }
+    }
+    EXPECT_EQ(wrongRounds, 0);
 }
 
 } // namespace

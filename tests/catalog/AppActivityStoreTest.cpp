@@ -7,6 +7,8 @@
 #include "base/TemporaryDirectory.h"
 #include "core/model/LauncherError.h"
 
+#include "FixtureFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -115,6 +117,26 @@ TEST_F(AppActivityStoreTest, LaunchesAreStampedAndAddMissingEntries) {
                        "lastLaunchedFromLauncherAt": "2026-03-16T12:00:00Z"}})"));
 }
 
+TEST_F(AppActivityStoreTest, IdentifiersThatAreNotUtf8AreRefusedWithoutWriting) {
+    // Written with a replacement character, both would become one identifier.
+    const std::string refused = "app activity identifier is not valid UTF-8";
+    EXPECT_EQ(failureOf([&] {
+                  recordFirstSeen({"path:/A/caf\xe9.app", "path:/A/caf\xe8.app"}, kMonday);
+              }),
+              refused);
+    EXPECT_FALSE(fs::exists(file()));
+
+    recordFirstSeen({"bundle:a"}, kMonday);
+    const auto before = live.readAll(file());
+    EXPECT_EQ(failureOf([&] { recordLaunch("bundle:\xff", kMonday + 1h); }), refused);
+    EXPECT_EQ(failureOf([&] {
+                  recordFirstSeen({"bundle:b", "bundle:\xc3"}, kMonday + 1h);
+              }),
+              refused);
+    EXPECT_EQ(live.readAll(file()), before);
+    EXPECT_EQ(snapshot()->apps.size(), 1u);
+}
+
 TEST_F(AppActivityStoreTest, AStoredDocumentIsReadOnceAndKeptAsItWas) {
     writeOnDisk(R"({"schemaVersion": 1, "installedAt": "2026-03-16T10:00:00+01:00",
         "extra": true, "apps": {"bundle:a": {"firstSeenAt": "2026-03-17T09:00:00Z"},
@@ -161,6 +183,8 @@ TEST_F(AppActivityStoreTest, ADamagedFileIsPreservedThenReplaced) {
         R"({"schemaVersion": 1.5, "installedAt": "2026-03-16T09:00:00Z", "apps": {}})",
         R"({"schemaVersion": 1, "installedAt": "2026-03-16T09:00:00Z",
             "apps": {"bundle:a": {"lastLaunchedFromLauncherAt": "2026-03-16T09:00:00Z"}}})",
+        "1e999",
+        fixtures::bytesOf("layout-number-overflow.json"),
     };
     for (const auto& bytes : damaged) {
         SCOPED_TRACE(bytes);
@@ -217,6 +241,20 @@ TEST_F(AppActivityStoreTest, AFailedWriteKeepsTheDocumentForTheNextTry) {
     EXPECT_FALSE(onDisk()["apps"].contains("bundle:b"));
     recordFirstSeen({"bundle:b"}, kMonday + 3h);
     EXPECT_EQ(onDisk()["apps"]["bundle:b"]["firstSeenAt"], "2026-03-16T12:00:00Z");
+}
+
+TEST_F(AppActivityStoreTest, AWriteWhoseFolderSyncFailsHasHappenedAndSaysSo) {
+    std::vector<std::string> lines;
+    AppActivityStore reporting(executor, directory(), files,
+                               [&](const std::string& line) { lines.push_back(line); });
+    files.injectFailure(Operation::folderSync, file(), base::SystemError::fromErrno(EIO), true);
+
+    base::runToCompletion(executor, reporting.recordLaunchFromLauncher("bundle:a", kMonday));
+    EXPECT_EQ(onDisk()["apps"]["bundle:a"]["lastLaunchedFromLauncherAt"], "2026-03-16T09:00:00Z");
+    EXPECT_TRUE(base::runToCompletion(executor, reporting.snapshot())->apps.contains("bundle:a"));
+    EXPECT_EQ(lines, std::vector<std::string>{"saveDurabilityUnconfirmed file=app-activity.json "
+                                              "domain=NSPOSIXErrorDomain code=" +
+                                              std::to_string(EIO)});
 }
 
 } // namespace

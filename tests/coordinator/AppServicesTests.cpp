@@ -34,8 +34,9 @@ public:
         }
         return inner_.readAll(path, maxBytes);
     }
-    void replaceAtomically(const fs::path& path, const base::Bytes& bytes, unsigned mode) override {
-        inner_.replaceAtomically(path, bytes, mode);
+    base::ReplaceResult replaceAtomically(const fs::path& path, const base::Bytes& bytes,
+                                          unsigned mode) override {
+        return inner_.replaceAtomically(path, bytes, mode);
     }
     void replaceWithLink(const fs::path& source, const fs::path& target) override {
         inner_.replaceWithLink(source, target);
@@ -63,6 +64,9 @@ public:
     void remove(const fs::path& path) override { inner_.remove(path); }
     void removeAll(const fs::path& path) override { inner_.removeAll(path); }
     void copyTree(const fs::path& from, const fs::path& to) override { inner_.copyTree(from, to); }
+    std::unique_ptr<base::FileLock> tryLockExclusive(const fs::path& path, unsigned mode) override {
+        return inner_.tryLockExclusive(path, mode);
+    }
 
     fs::path brokenPath = {};
 

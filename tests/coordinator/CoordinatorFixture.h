@@ -150,7 +150,9 @@ protected:
     base::FaultInjectingFileSystem files{live};
     base::ManualExecutor main;
     base::ManualExecutor storeQueue;
-    storage::LayoutStore store{folder.path(), files, storeQueue};
+    std::vector<std::string> storeLines; // the store's own diagnostic lines
+    storage::LayoutStore store{folder.path(), files, storeQueue,
+                               [this](const std::string& line) { storeLines.push_back(line); }};
     std::unique_ptr<LayoutCoordinator> coordinator;
     std::vector<std::string> lines;
 };

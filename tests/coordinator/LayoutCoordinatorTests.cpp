@@ -110,6 +110,26 @@ TEST_F(LayoutCoordinatorTest, AStaleRevisionIsRefusedAndChangesNothing) {
     EXPECT_FALSE(coordinator->needsPersistenceRetry());
 }
 
+TEST_F(LayoutCoordinatorTest, ASaveWhoseFolderSyncFailsCountsAsSaved) {
+    open(documentWith({"a", "b"}));
+    files.injectFailure(base::FaultInjectingFileSystem::Operation::folderSync,
+                        folder.path() / "layout.json", base::SystemError::fromErrno(EIO), true);
+
+    auto apply = start(coordinator->apply(core::LayoutMutation::moveApp("b", firstPage(), 0)));
+    settle();
+    EXPECT_NO_THROW(apply.result());
+    EXPECT_EQ(events().back(), "mutationResult operation=1 result=saved");
+    EXPECT_EQ(coordinator->committed().revision, 2u);
+    EXPECT_EQ(storeLines.size(), 1u);
+
+    // Memory and disk agree, so the next change is not refused as a stale revision.
+    auto next = start(coordinator->apply(core::LayoutMutation::moveApp("a", firstPage(), 0)));
+    settle();
+    EXPECT_NO_THROW(next.result());
+    EXPECT_EQ(pagesOf(coordinator->committed()), (Pages{{"a", "b"}}));
+    EXPECT_EQ(coordinator->committed().revision, 3u);
+}
+
 TEST_F(LayoutCoordinatorTest, CancelDuringACommitsSaveNeverDropsOrOverwritesTheNextSession) {
     open(documentWith({"a", "b"}));
     const core::ContainerID page = firstPage();

@@ -5,6 +5,8 @@
 #include "core/model/LauncherError.h"
 #include "storage/FileUserDefaults.h"
 
+#include "FixtureFile.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -64,11 +66,15 @@ TEST_F(FileUserDefaultsTest, KeepsTypedValuesInOnePrivateFilePerDomain) {
 TEST_F(FileUserDefaultsTest, NeverOverwritesAFileItCannotUse) {
     const fs::path path = folder.path() / "defaults" / "org.example.app.json";
     fs::create_directories(path.parent_path());
-    write(path, "[1, 2]");
-
-    EXPECT_FALSE(defaults.persistentDomain("org.example.app").has_value());
-    EXPECT_THROW(defaults.set("flag", true), core::LauncherError);
-    EXPECT_EQ(read(path), "[1, 2]");
+    for (const std::string& unusable :
+         {std::string("[1, 2]"), fixtures::bytesOf("layout-number-overflow.json")}) {
+        SCOPED_TRACE(unusable);
+        write(path, unusable);
+        EXPECT_FALSE(defaults.persistentDomain("org.example.app").has_value());
+        EXPECT_FALSE(defaults.value("revision").has_value());
+        EXPECT_THROW(defaults.set("flag", true), core::LauncherError);
+        EXPECT_EQ(read(path), unusable);
+    }
 
     fs::remove(path);
     files.injectFailure(base::FaultInjectingFileSystem::Operation::readAll, path,

@@ -3,6 +3,7 @@
 #include "core/model/LayoutDocumentJson.h"
 
 #include "ActorFixture.h"
+#include "FixtureFile.h"
 
 #include <sys/stat.h>
 
@@ -155,6 +156,20 @@ TEST_F(LayoutStoreTest, RecoversFromTheBackupAndPreservesTheDamagedMainOnce) {
     third.revision = run(store.save(third, 5));
     EXPECT_EQ(corruptNames().size(), 1u);
     EXPECT_EQ(readJson("layout.previous.json"), core::toJson(next));
+}
+
+TEST_F(LayoutStoreTest, ANumberNoDoubleHoldsIsDamageThatTheBackupRecovers) {
+    const LayoutDocument previous = layout({"bundle:a"}, 4);
+    writeLayout("layout.previous.json", previous);
+    const Bytes overflow = fixtures::bytesOf("layout-number-overflow.json");
+    write("layout.json", overflow);
+
+    EXPECT_EQ(run(store.load()), LoadResult::ready(previous, true));
+    openStore();
+    EXPECT_EQ(run(store.save(previous, 4)), 5u);
+    const auto corrupt = corruptNames();
+    ASSERT_EQ(corrupt.size(), 1u);
+    EXPECT_EQ(read(corrupt[0]), overflow);
 }
 
 TEST_F(LayoutStoreTest, RecoversFromTheBackupWhenTheMainFileIsMissing) {
@@ -403,6 +418,29 @@ TEST_F(LayoutStoreTest, AFailedWriteKeepsTheRevisionAndThePendingDamage) {
     EXPECT_EQ(run(store.save(previous, 2)), 3u);
     EXPECT_EQ(corruptNames().size(), 1u) << "preserved once, not again on the retry";
     EXPECT_EQ(readJson("layout.previous.json"), core::toJson(previous));
+}
+
+TEST_F(LayoutStoreTest, ASaveWhoseFolderSyncFailsHasHappenedAndSaysSo) {
+    std::vector<std::string> lines;
+    LayoutStore reporting(folder.path(), files, executor,
+                          [&](const std::string& line) { lines.push_back(line); });
+    run(reporting.load());
+    run(reporting.configureWritePolicy(StoreWritePolicy::writable));
+    files.injectFailure(Operation::folderSync, path("layout.json"), posix(EIO), true);
+
+    LayoutDocument document = layout({"bundle:a"});
+    document.revision = run(reporting.save(document, 0));
+    EXPECT_EQ(document.revision, 1u);
+    EXPECT_EQ(readJson("layout.json"), core::toJson(document));
+    EXPECT_EQ(lines, std::vector<std::string>{
+                         "saveDurabilityUnconfirmed file=layout.json domain=NSPOSIXErrorDomain "
+                         "code=" +
+                         std::to_string(EIO)});
+
+    // The store holds what the disk holds: the next save follows on, not refused as stale.
+    EXPECT_EQ(run(reporting.save(document, 1)), 2u);
+    EXPECT_EQ(readJson("layout.previous.json"), core::toJson(document));
+    EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST_F(LayoutStoreTest, AFailedBackupWriteLeavesTheMainFile) {

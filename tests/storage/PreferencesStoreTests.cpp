@@ -3,6 +3,7 @@
 #include "core/model/PreferencesDocumentJson.h"
 
 #include "ActorFixture.h"
+#include "FixtureFile.h"
 
 #include <sys/stat.h>
 
@@ -81,6 +82,8 @@ TEST_F(PreferencesStoreTest, LoadsReadOnlyWithTheFallbackAndNeverRewritesTheFile
          LauncherError::unsupportedVersion(3)},
         {"schema 0", R"({"schemaVersion": 0})",
          LauncherError::storageFailure("preferences file is not decodable")},
+        {"a number no double holds", fixtures::bytesOf("layout-number-overflow.json"),
+         LauncherError::storageFailure("preferences file is not decodable")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,6 +145,23 @@ TEST_F(PreferencesStoreTest, AFailedWriteKeepsTheFileOnDisk) {
     EXPECT_EQ(failureOf(store.save(changed)),
               LauncherError::storageFailure("could not create store directory: " +
                                             posix(EACCES).localizedDescription()));
+}
+
+TEST_F(PreferencesStoreTest, ASaveWhoseFolderSyncFailsHasHappenedAndSaysSo) {
+    std::vector<std::string> lines;
+    PreferencesStore reporting(folder.path(), files, executor,
+                               [&](const std::string& line) { lines.push_back(line); });
+    run(reporting.load());
+    run(reporting.configureWritePolicy(StoreWritePolicy::writable));
+    files.injectFailure(Operation::folderSync, path("preferences.json"), posix(EIO), true);
+    PreferencesDocument changed;
+    changed.hideNames = true;
+
+    run(reporting.save(changed));
+    EXPECT_EQ(readJson("preferences.json"), core::toJson(changed));
+    EXPECT_EQ(lines, std::vector<std::string>{"saveDurabilityUnconfirmed file=preferences.json "
+                                              "domain=NSPOSIXErrorDomain code=" +
+                                              std::to_string(EIO)});
 }
 
 } // namespace

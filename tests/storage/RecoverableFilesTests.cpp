@@ -49,9 +49,9 @@ public:
     Bytes readAll(const std::filesystem::path& path, std::size_t maxBytes) const override {
         return live.readAll(path, maxBytes);
     }
-    void replaceAtomically(const std::filesystem::path& path, const Bytes& bytes,
-                           unsigned mode) override {
-        live.replaceAtomically(path, bytes, mode);
+    base::ReplaceResult replaceAtomically(const std::filesystem::path& path, const Bytes& bytes,
+                                          unsigned mode) override {
+        return live.replaceAtomically(path, bytes, mode);
     }
     void replaceWithLink(const std::filesystem::path& source,
                          const std::filesystem::path& target) override {
@@ -83,6 +83,10 @@ public:
     void removeAll(const std::filesystem::path& path) override { live.removeAll(path); }
     void copyTree(const std::filesystem::path& from, const std::filesystem::path& to) override {
         live.copyTree(from, to);
+    }
+    std::unique_ptr<base::FileLock> tryLockExclusive(const std::filesystem::path& path,
+                                                     unsigned mode) override {
+        return live.tryLockExclusive(path, mode);
     }
 
     int attempts = 0;

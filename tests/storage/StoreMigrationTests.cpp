@@ -5,6 +5,8 @@
 #include "storage/FileUserDefaults.h"
 #include "storage/StoreMigration.h"
 
+#include "FixtureFile.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
@@ -234,11 +236,79 @@ TEST_F(StoreMigrationTest, WaitsForAConcurrentMigrationBeforeSweeping) {
     EXPECT_FALSE(fs::exists(support() / leftover));
 }
 
-TEST_F(StoreMigrationTest, GoesAheadWhenTheLockCannotBeTaken) {
-    makeLegacyStore();
-    fs::create_directories(support() / "com.quillhaven.velmora.migration.lock");
+TEST_F(StoreMigrationTest, WithoutTheLockNothingIsSweptOrCopied) {
+    const fs::path lockFile = support() / "com.quillhaven.velmora.migration.lock";
+    const std::string leftover = "com.quillhaven.velmora.migrating-OTHER";
+    const auto lockFailed = [](int errnum) {
+        return StoreMigration::Outcome::fellBack("lock",
+                                                 "NSPOSIXErrorDomain " + std::to_string(errnum));
+    };
+    struct Case {
+        const char* name;
+        int errnum;              // why the lock is not had
+        bool newDirectoryExists; // a store already in place is used as it is
+        StoreMigration::Outcome outcome;
+    };
+    const std::vector<Case> cases = {
+        {"held past the wait", ETIMEDOUT, false, lockFailed(ETIMEDOUT)},
+        {"unopenable lock file", EACCES, false, lockFailed(EACCES)},
+        {"a folder as the lock file", EISDIR, false, lockFailed(EISDIR)},
+        {"held, new directory in place", ETIMEDOUT, true,
+         StoreMigration::Outcome::newDirectoryExists()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(support());
+        fs::create_directories(support() / leftover);
+        makeLegacyStore();
+        if (c.newDirectoryExists) {
+            fs::create_directories(newDirectory());
+        }
+        files.reset();
+        // Another launch keeps the lock for as long as this run waits, on a virtual clock.
+        int holder = -1;
+        double clock = 0;
+        auto operations = StoreMigration::Operations::live(files);
+        operations.now = [&] { return clock; };
+        operations.pause = [&](double seconds) { clock += seconds; };
+        if (c.errnum == ETIMEDOUT) {
+            holder = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        } else if (c.errnum == EISDIR) {
+            fs::create_directories(lockFile);
+        } else {
+            files.injectFailure(base::FaultInjectingFileSystem::Operation::tryLockExclusive,
+                                lockFile, base::SystemError::fromErrno(c.errnum));
+        }
 
-    EXPECT_EQ(run().outcome, StoreMigration::Outcome::migrated());
+        const auto result = StoreMigration::run(support(), kNewName, operations, {}, files);
+        if (holder >= 0) {
+            ::close(holder);
+        }
+
+        const bool fellBack = c.outcome.kind == StoreMigration::Outcome::Kind::fellBack;
+        EXPECT_EQ(result, (StoreMigration::Result{fellBack ? legacyDirectory() : newDirectory(),
+                                                  c.outcome, 0}));
+        EXPECT_TRUE(fs::exists(support() / leftover)) << "another launch's copy is left alone";
+        EXPECT_EQ(entriesStartingWith("com.quillhaven.velmora.migrating-"),
+                  std::vector<std::string>{leftover});
+        EXPECT_EQ(fs::exists(newDirectory()), c.newDirectoryExists);
+        if (c.errnum == ETIMEDOUT) {
+            EXPECT_GE(clock, 10.0);
+        }
+        if (fellBack) {
+            EXPECT_EQ(result.logLine(), "store migration: lock failed (NSPOSIXErrorDomain " +
+                                            std::to_string(c.errnum) +
+                                            "); using the legacy directory this launch");
+        }
+    }
+    // The next start, with the lock free, sweeps and migrates.
+    fs::remove_all(newDirectory());
+    files.reset();
+    fs::remove_all(lockFile);
+    const auto retried = run();
+    EXPECT_EQ(retried,
+              (StoreMigration::Result{newDirectory(), StoreMigration::Outcome::migrated(), 1}));
 }
 
 TEST_F(StoreMigrationTest, ANameThatIsNotOneComponentMigratesNothing) {
@@ -291,6 +361,24 @@ TEST_F(ShortcutCopyTest, CopiesTheRecordedShortcutDuringAMigration) {
 
     EXPECT_EQ(standard.value(kShortcutKey), recorded);
     EXPECT_FALSE(standard.value("unrelated").has_value());
+}
+
+TEST_F(ShortcutCopyTest, UnusableDefaultsFilesDoNotStopTheMigration) {
+    const std::string overflow = fixtures::bytesOf("layout-number-overflow.json");
+    for (const char* domain : {"com.quillhaven.velmora.json", "dev.moravin.palisor.json"}) {
+        SCOPED_TRACE(domain);
+        fs::remove_all(newDirectory());
+        fs::remove_all(defaultsFolder());
+        legacy.set(kShortcutKey, "old");
+        write(defaultsFolder() / domain, overflow);
+        makeLegacyStore();
+
+        StoreMigration::Result result;
+        EXPECT_NO_THROW(result = run(defaults));
+        EXPECT_EQ(result.outcome, StoreMigration::Outcome::migrated());
+        EXPECT_EQ(read(defaultsFolder() / domain), overflow);
+        fs::remove_all(legacyDirectory());
+    }
 }
 
 TEST_F(ShortcutCopyTest, CopiesOnlyWhenTheCurrentDomainHasNoShortcut) {
