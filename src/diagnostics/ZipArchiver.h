@@ -6,8 +6,8 @@
 
 namespace velmora::diagnostics {
 
-// Packs a folder into a zip archive whose single top-level entry is that folder, with the
-// modes and modification times of its files. The archive is built in memory and put in place
+// Packs a folder into a zip archive whose single top-level entry is that folder, each entry
+// with its modification time and a private mode (files 0600, folders 0700). The archive is built in memory and put in place
 // by an atomic replace (a temporary name in the archive's folder, then a rename), so a failed
 // or interrupted export never leaves a partial archive, and a second export of the same name
 // replaces the first instead of adding to it.
