@@ -23,11 +23,11 @@ namespace fs = std::filesystem;
 
 // What the log's work needs; touched only on the executor, except the two flags.
 struct DiagnosticsLog::State {
-    fs::path directory;
+    fs::path directory = {};
     const base::WallClock* clock = nullptr; // not owned
     base::TimeZone timeZone = base::TimeZone::utc();
     base::FileSystem* fileManager = nullptr; // not owned
-    fs::path temporaryRoot;
+    fs::path temporaryRoot = {};
     base::Executor* executor = nullptr;                   // not owned
     std::optional<std::string> currentDay = std::nullopt; // of the last line recorded
     std::atomic<bool> closed = false;    // shut down: new lines are dropped on arrival

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 // One member of the archive, in the order written.
 struct Entry {
-    std::string name; // inside the archive; folders end in "/"
+    std::string name = {}; // inside the archive; folders end in "/"
     bool isFolder = false;
     base::Bytes bytes = {};
     std::time_t modified = 0;

@@ -142,6 +142,9 @@ void ReopenServer::serve() {
         if (watched[1].revents != 0) {
             return;
         }
+        if ((watched[0].revents & (POLLERR | POLLNVAL)) != 0) {
+            return; // the listener is broken; a later start takes over
+        }
         if ((watched[0].revents & POLLIN) == 0) {
             continue;
         }
