@@ -122,6 +122,11 @@ void FaultInjectingFileSystem::replaceWithLink(const fs::path& source, const fs:
     inner_.replaceWithLink(source, target);
 }
 
+void FaultInjectingFileSystem::append(const fs::path& path, const Bytes& bytes, unsigned mode) {
+    throwIfFaulty(Operation::append, path);
+    inner_.append(path, bytes, mode);
+}
+
 std::unique_ptr<WritableFile> FaultInjectingFileSystem::createExclusive(const fs::path& path,
                                                                         unsigned mode) {
     throwIfFaulty(Operation::createExclusive, path);

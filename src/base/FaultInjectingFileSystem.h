@@ -26,6 +26,7 @@ public:
         replaceAtomically,
         folderSync,
         replaceWithLink,
+        append,
         createExclusive,
         renameExclusive,
         createDirectories,
@@ -64,6 +65,8 @@ public:
                                     unsigned mode = 0600) override;
     void replaceWithLink(const std::filesystem::path& source,
                          const std::filesystem::path& target) override;
+    void append(const std::filesystem::path& path, const Bytes& bytes,
+                unsigned mode = 0600) override;
     std::unique_ptr<WritableFile> createExclusive(const std::filesystem::path& path,
                                                   unsigned mode = 0600) override;
     int renameExclusive(const std::filesystem::path& from,

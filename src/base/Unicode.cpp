@@ -5,7 +5,10 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace velmora::base::unicode {
@@ -21,6 +24,26 @@ std::string toUtf8(const icu::UnicodeString& text) {
     std::string result;
     text.toUTF8String(result);
     return result;
+}
+
+bool isWordCodePoint(UChar32 c) {
+    if (c < 0x80) {
+        return c >= 0 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '_');
+    }
+    if (c == 0x200C || c == 0x200D || u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) {
+        return true;
+    }
+    switch (u_charType(c)) {
+    case U_NON_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+    case U_COMBINING_SPACING_MARK:
+    case U_DECIMAL_DIGIT_NUMBER:
+    case U_CONNECTOR_PUNCTUATION:
+        return true;
+    default:
+        return false;
+    }
 }
 
 enum class Form { nfc, nfd };
@@ -91,6 +114,38 @@ std::size_t graphemeCount(std::string_view text) {
         ++count;
     }
     return count;
+}
+
+bool isWordCharacterAt(std::string_view text, std::size_t offset) {
+    if (offset >= text.size()) {
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (bytes[offset] < 0x80) {
+        return isWordCodePoint(bytes[offset]);
+    }
+    // A character is at most four bytes, so a window keeps the index arithmetic in int32_t.
+    const std::int32_t length =
+        static_cast<std::int32_t>(std::min<std::size_t>(text.size() - offset, 4));
+    std::int32_t index = 0;
+    UChar32 c = 0;
+    U8_NEXT(bytes + offset, index, length, c);
+    return isWordCodePoint(c);
+}
+
+bool isWordCharacterBefore(std::string_view text, std::size_t offset) {
+    if (offset == 0 || offset > text.size()) {
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (bytes[offset - 1] < 0x80) {
+        return isWordCodePoint(bytes[offset - 1]);
+    }
+    const std::size_t start = offset >= 4 ? offset - 4 : 0;
+    std::int32_t index = static_cast<std::int32_t>(offset - start);
+    UChar32 c = 0;
+    U8_PREV(bytes + start, 0, index, c);
+    return isWordCodePoint(c);
 }
 
 int compareCodePoints(std::string_view a, std::string_view b) {

@@ -19,6 +19,13 @@ std::size_t graphemeCount(std::string_view text);
 // case-insensitive keys of identifiers.
 std::string lowercased(std::string_view text);
 
+// Whether the character that begins at byte `offset` of `text` is a word character as regular
+// expressions see it (\w: letters, marks, decimal digits, connector punctuation and the two
+// joiners); false at the end of the text and for ill-formed UTF-8.
+bool isWordCharacterAt(std::string_view text, std::size_t offset);
+// The same for the character that ends at byte `offset`; false at the start of the text.
+bool isWordCharacterBefore(std::string_view text, std::size_t offset);
+
 // Code-point order of the NFC forms: negative, zero or positive like strcmp.
 int compareCodePoints(std::string_view a, std::string_view b);
 // Removes white space and line breaks (Unicode White_Space) from both ends.

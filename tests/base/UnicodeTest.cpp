@@ -94,5 +94,28 @@ TEST(UnicodeTest, TrimmingRemovesUnicodeWhiteSpaceAtBothEndsOnly) {
               kDecomposed);
 }
 
+TEST(UnicodeTest, WordCharactersAreThoseOfARegularExpressionsWordClass) {
+    struct Case {
+        std::string_view character;
+        bool word;
+    };
+    const Case cases[] = {
+        {"a", true},      {"Z", true},          {"7", true},       {"_", true},
+        {"\u00E9", true}, {"\u0663", true},     {"\u0301", true},  {"\u203F", true},
+        {"\u200D", true}, {"\U0001D400", true}, {"-", false},      {".", false},
+        {" ", false},     {"\n", false},        {"\u20AC", false}, {"\u00B2", false},
+        {"\xC3", false},  {"\xE2\x82", false},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "<" + std::string(c.character) + ">";
+        EXPECT_EQ(isWordCharacterAt(text, 1), c.word) << text;
+        EXPECT_EQ(isWordCharacterBefore(text, 1 + c.character.size()), c.word) << text;
+        EXPECT_FALSE(isWordCharacterAt(text, 0));
+    }
+    EXPECT_FALSE(isWordCharacterAt("ab", 2));
+    EXPECT_FALSE(isWordCharacterBefore("ab", 0));
+    EXPECT_TRUE(isWordCharacterBefore("ab", 2));
+}
+
 } // namespace
 } // namespace velmora::base::unicode
