@@ -34,8 +34,8 @@ protected:
     }
 
     base::TemporaryDirectory folder;
+    CallbackCounter changes; // outlives the watcher, which may call it until it is destroyed
     InotifyCatalogWatcher watcher{kLatency};
-    CallbackCounter changes;
 };
 
 TEST_F(InotifyCatalogWatcherTest, ReportsBundlesAddedAndRemovedAndFoldersMadeLater) {
@@ -100,8 +100,7 @@ TEST_F(InotifyCatalogWatcherTest, ChangesDuringACallbackAreReportedOnceAfterIt) 
     }
     release.set_value();
     ASSERT_TRUE(changes.waitFor(2));
-    watcher.stop();
-    EXPECT_EQ(changes.count(), 2); // the whole burst was one batch
+    EXPECT_EQ(settle(), 2); // the whole burst was one batch: no third report follows
 }
 
 TEST_F(InotifyCatalogWatcherTest, StartingAgainReplacesTheCallback) {
