@@ -17,9 +17,7 @@ namespace velmora::catalog {
 class CallbackCounter {
 public:
     CallbackCounter() = default;
-    ~CallbackCounter() {
-        EXPECT_EQ(holders_.use_count(), 1) << "a callback outlives its counter";
-    }
+    ~CallbackCounter() { EXPECT_EQ(holders_.use_count(), 1) << "a callback outlives its counter"; }
 
     CallbackCounter(const CallbackCounter&) = delete;
     CallbackCounter& operator=(const CallbackCounter&) = delete;
