@@ -240,6 +240,8 @@ private:
 // current, so a report never reaches a callback that a start or stop has replaced.
 struct InotifyCatalogWatcher::State {
     State() : wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
 
     // Makes the thread look at the generation again.
     void wakeThread() const {
