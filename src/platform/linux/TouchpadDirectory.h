@@ -20,6 +20,8 @@ public:
     std::vector<std::filesystem::path> eventNodes() const;
     // Where the device nodes appear and go.
     const std::filesystem::path& deviceFolder() const { return deviceFolder_; }
+    // Where the devices are described.
+    const std::filesystem::path& sysClassInput() const { return sysClassInput_; }
 
     // Whether the capability masks of a device, as sysfs writes them ("abs" and "properties":
     // hexadecimal words, the lowest last), describe a multitouch touchpad: slots and positions,
