@@ -72,6 +72,44 @@ icu::UnicodeString withoutNonspacingMarks(const icu::UnicodeString& text) {
     return result;
 }
 
+// Hangul syllables decompose by arithmetic: initial, medial and optional final letter.
+constexpr UChar32 kSyllableBase = 0xAC00;
+constexpr UChar32 kInitialBase = 0x1100;
+constexpr UChar32 kMedialBase = 0x1161;
+constexpr UChar32 kFinalBase = 0x11A7; // one before the first final: 0 means none
+constexpr std::int32_t kMedialCount = 21;
+constexpr std::int32_t kFinalCount = 28;
+constexpr std::int32_t kSyllableCount = 19 * kMedialCount * kFinalCount;
+
+icu::UnicodeString withHangulLetters(const icu::UnicodeString& text) {
+    icu::UnicodeString result;
+    for (std::int32_t i = 0; i < text.length();) {
+        const UChar32 c = text.char32At(i);
+        i += U16_LENGTH(c);
+        const std::int32_t index = c - kSyllableBase;
+        if (index < 0 || index >= kSyllableCount) {
+            result.append(c);
+            continue;
+        }
+        result.append(kInitialBase + index / (kMedialCount * kFinalCount));
+        result.append(kMedialBase + index % (kMedialCount * kFinalCount) / kFinalCount);
+        if (const std::int32_t final = index % kFinalCount; final != 0) {
+            result.append(kFinalBase + final);
+        }
+    }
+    return result;
+}
+
+icu::UnicodeString foldedText(std::string_view text) {
+    // Marks go before folding: U+0345 (the Greek iota subscript) is a mark that would otherwise
+    // fold to a letter.
+    icu::UnicodeString result = withoutNonspacingMarks(normalized(fromUtf8(text), Form::nfd));
+    result.foldCase(U_FOLD_CASE_DEFAULT); // full folding: "ß" and "ẞ" both become "ss"
+    // Folding may map a letter to one with a mark of its own; those go as well.
+    result = withoutNonspacingMarks(normalized(result, Form::nfd));
+    return normalized(result, Form::nfc);
+}
+
 } // namespace
 
 std::string nfc(std::string_view text) {
@@ -83,13 +121,14 @@ std::string nfd(std::string_view text) {
 }
 
 std::string folded(std::string_view text) {
-    // Marks go before folding: U+0345 (the Greek iota subscript) is a mark that would otherwise
-    // fold to a letter.
-    icu::UnicodeString result = withoutNonspacingMarks(normalized(fromUtf8(text), Form::nfd));
-    result.foldCase(U_FOLD_CASE_DEFAULT); // full folding: "ß" and "ẞ" both become "ss"
-    // Folding may map a letter to one with a mark of its own; those go as well.
-    result = withoutNonspacingMarks(normalized(result, Form::nfd));
-    return toUtf8(normalized(result, Form::nfc));
+    return toUtf8(foldedText(text));
+}
+
+std::string foldedForMatching(std::string_view text) {
+    // Only the syllables are spelt out, not the whole text decomposed: a full decomposition
+    // would split other letters too (Tamil "ஔ" into "ஒ" and a length mark) and change their
+    // matches.
+    return toUtf8(withHangulLetters(foldedText(text)));
 }
 
 std::string lowercased(std::string_view text) {

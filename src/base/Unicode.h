@@ -13,6 +13,10 @@ std::string nfc(std::string_view text);
 std::string nfd(std::string_view text);
 // NFC text with case and diacritics folded away, for case- and diacritic-insensitive matching.
 std::string folded(std::string_view text);
+// folded() with each precomposed Hangul syllable spelt out in its conjoining letters, so that a
+// syllable an input method is still composing ("구") begins the finished one ("국"). Nothing
+// else differs from folded(). For matching only: it orders differently, so sort by folded().
+std::string foldedForMatching(std::string_view text);
 // The number of user-perceived characters (extended grapheme clusters).
 std::size_t graphemeCount(std::string_view text);
 // NFC text in lower case by the root locale's full case mapping ("ẞ" becomes "ß"), for

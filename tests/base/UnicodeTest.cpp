@@ -53,6 +53,21 @@ TEST(UnicodeTest, FoldingIgnoresCaseAndDiacritics) {
     EXPECT_EQ(folded("Ωmega"), folded("\u2126MEGA")); // the ohm sign is canonically omega
 }
 
+TEST(UnicodeTest, FoldingForMatchingSpellsOutHangulSyllablesOnly) {
+    EXPECT_EQ(foldedForMatching("한국"), "\u1112\u1161\u11AB\u1100\u116E\u11A8");
+    EXPECT_TRUE(foldedForMatching("한국").starts_with(foldedForMatching("한구")));
+    // The first and last syllables, and a syllable given as its letters.
+    EXPECT_EQ(foldedForMatching("\uAC00\uD7A3"), "\u1100\u1161\u1112\u1175\u11C2");
+    EXPECT_EQ(foldedForMatching("\u1112\u1161\u11AB"), foldedForMatching("한"));
+    // Everything else folds as before, letters that a full decomposition would split included
+    // (Tamil "ஔ", Sinhala "ො"), and so do the compatibility letters an input method shows alone.
+    for (const std::string_view text : std::initializer_list<std::string_view>{
+             "Café", "ÉCOLE", "Straße", "\u1E9E", "ΣΊΣΥΦΟΣ", "\u1FB3", "ﬁle", "\u0B94", "\u0DDC",
+             "漢字", "かな", "\u314E", "", kDecomposed}) {
+        EXPECT_EQ(foldedForMatching(text), folded(text)) << text;
+    }
+}
+
 TEST(UnicodeTest, LowercasedKeepsMarksAndComposes) {
     EXPECT_EQ(lowercased("Com.Example.APP"), "com.example.app");
     EXPECT_EQ(lowercased("CAFE\u0301"), kComposed); // lowered and composed
