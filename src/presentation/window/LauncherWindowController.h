@@ -146,6 +146,7 @@ public:
     ui::FieldEditor& fieldEditor() { return fieldEditor_; }
 
 private:
+    friend class LauncherMenuBindings;
     friend class SystemDialogHold;
 
     void makeWindows();
@@ -172,7 +173,6 @@ private:
     void endSystemDialogHold(const SystemDialogHold::Ending& ending);
     void ownActivation();
     void dropActivationObservation();
-    MenuBarInteraction::Environment menuEnvironment();
     double progress() const;
 
     ui::WindowServer& windowServer_;          // not owned
