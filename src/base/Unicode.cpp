@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace velmora::base::unicode {
@@ -91,6 +92,22 @@ std::size_t graphemeCount(std::string_view text) {
         ++count;
     }
     return count;
+}
+
+std::string droppingLastGrapheme(std::string_view text) {
+    const icu::UnicodeString unicodeText = fromUtf8(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::int32_t end = 0;
+    if (U_FAILURE(status) || characters == nullptr) {
+        end = unicodeText.isEmpty() ? 0 : unicodeText.moveIndex32(unicodeText.length(), -1);
+    } else {
+        characters->setText(unicodeText);
+        characters->last();
+        end = std::max<std::int32_t>(characters->previous(), 0);
+    }
+    return toUtf8(icu::UnicodeString(unicodeText, 0, end));
 }
 
 int compareCodePoints(std::string_view a, std::string_view b) {
