@@ -129,6 +129,19 @@ void FieldEditor::insertText(std::string_view text) {
 }
 
 std::optional<TextCommand> FieldEditor::commandFor(const KeyEvent& event) {
+    // With Command the arrows go to the ends of the line, as in any text field of the platform.
+    if (event.modifiers.command) {
+        switch (event.keyCode) {
+        case keyCode::leftArrow:
+        case keyCode::upArrow:
+            return TextCommand::moveToBeginningOfLine;
+        case keyCode::rightArrow:
+        case keyCode::downArrow:
+            return TextCommand::moveToEndOfLine;
+        default:
+            break;
+        }
+    }
     switch (event.keyCode) {
     case keyCode::returnKey:
     case keyCode::keypadEnter:

@@ -157,6 +157,9 @@ public:
     const FolderPresenter& folderPresenterForTesting() const { return folders_; }
     const ItemViewRegistry& mainViewsForTesting() const { return mainViews_; }
     const std::vector<HitCell>& mainCellsForTesting() const { return mainCells_; }
+    const std::optional<GridLayoutEngine::Layout>& mainLayoutForTesting() const {
+        return mainLayout_;
+    }
     const std::optional<std::string>& errorMessageForTesting() const { return errorMessage_; }
     const EditSessionController& editSessionForTesting() const { return editSession_; }
     const InputController& inputForTesting() const { return input_; }

@@ -52,6 +52,17 @@ TEST_F(TextFieldTest, TypingEditsAtTheInsertionPointAndTellsTheOwner) {
     EXPECT_EQ(search->text(), "aé");
     editor->moveToEndOfDocument();
     EXPECT_EQ(editor->insertionPoint(), search->text().size());
+    // Command with an arrow goes to an end of the line.
+    KeyEvent home = typed("\xEF\x9C\x82", keyCode::leftArrow);
+    home.modifiers.command = true;
+    EXPECT_EQ(FieldEditor::commandFor(home), TextCommand::moveToBeginningOfLine);
+    EXPECT_TRUE(editor->keyDown(home));
+    EXPECT_EQ(editor->insertionPoint(), 0u);
+    KeyEvent end = typed("\xEF\x9C\x81", keyCode::downArrow);
+    end.modifiers.command = true;
+    EXPECT_EQ(FieldEditor::commandFor(end), TextCommand::moveToEndOfLine);
+    EXPECT_TRUE(editor->keyDown(end));
+    EXPECT_EQ(editor->insertionPoint(), search->text().size());
     // Keys with Command are shortcuts, not typing.
     KeyEvent shortcut = typed("a");
     shortcut.modifiers.command = true;

@@ -153,5 +153,91 @@ TEST_F(LauncherRenderingTest, TheDemoHomesFirstPage) {
     EXPECT_TRUE(vc->surfaceForTesting().statusLine().label()->isHidden());
 }
 
+TEST_F(LauncherRenderingTest, PageTwoAfterAKeyboardPageTurn) {
+    const LayoutItem firstOfPageTwo = content().mainScreens.at(1).items.at(0);
+    key(ui::keyCode::rightArrow, "\uF703", {.command = true});
+    EXPECT_EQ(scene().page, 1);
+    render();
+    const QImage page = render();
+    save(page, "launcher-page-two.png");
+    expectPageDrawn(page);
+    expectCurrentDot(page, 1);
+    EXPECT_EQ(vc->mainCellsForTesting().at(0).item, firstOfPageTwo);
+    // Page one's views stay built, a page width to the left, out of sight.
+    const auto& firstPage = content().mainScreens.at(0).items;
+    ASSERT_NE(viewOf(firstPage.at(0)), nullptr);
+    EXPECT_TRUE(viewOf(firstPage.at(0))->isOffPage());
+    EXPECT_LT(viewOf(firstPage.at(0))->frame().maxX(), 0);
+    // The page left behind is still a Command-arrow away.
+    key(ui::keyCode::leftArrow, "\uF702", {.command = true});
+    EXPECT_EQ(scene().page, 0);
+}
+
+TEST_F(LauncherRenderingTest, ASearchWithResultsShowsThemFirstFocused) {
+    type("r");
+    type("e");
+    EXPECT_EQ(scene().query, "re");
+    EXPECT_EQ(searchText(), "re");
+    const auto& results = content().searchResults;
+    ASSERT_FALSE(results.empty());
+    ASSERT_EQ(vc->mainCellsForTesting().size(), results.size());
+    for (std::size_t slot = 0; slot < results.size(); ++slot) {
+        EXPECT_EQ(vc->mainCellsForTesting()[slot].item, LayoutItem::app(results[slot]));
+    }
+    render();
+    const QImage image = render();
+    save(image, "launcher-search-results.png");
+    expectPageDrawn(image);
+    EXPECT_TRUE(viewOf(LayoutItem::app(results[0]))->isFocusedItem());
+    EXPECT_FALSE(viewOf(LayoutItem::app(results[0]))->highlightLayer().isHidden());
+    // The query is typed into the capsule.
+    const Rect capsule = vc->surfaceForTesting().searchContainer().frame();
+    EXPECT_GT(whitePixels(image, capsule.insetBy(20, 8)), 20);
+    // The slots after the last result show the backdrop.
+    const Rect after =
+        vc->mainLayoutForTesting()->cellFrame(static_cast<std::int64_t>(results.size()) + 7);
+    EXPECT_EQ(changedShare(image, plain, after), 0);
+}
+
+TEST_F(LauncherRenderingTest, ASearchWithoutResultsSaysSo) {
+    for (const char* letter : {"q", "x", "z"}) {
+        type(letter);
+    }
+    EXPECT_TRUE(content().searchResults.empty());
+    EXPECT_TRUE(vc->mainCellsForTesting().empty());
+    const QImage image = render();
+    save(image, "launcher-no-results.png");
+    const EmptyStateView* empty = vc->surfaceForTesting().emptyState();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(empty->isHidden());
+    EXPECT_EQ(empty->label().text(), "No Results");
+    EXPECT_GT(changedShare(image, plain, empty->glyph().frame()), 0.1);
+    EXPECT_GT(changedShare(image, plain, empty->label().frame()), 0.005);
+    // No icon is left on the grid: the page's first cell shows the backdrop.
+    EXPECT_EQ(changedShare(image, plain, vc->mainLayoutForTesting()->cellFrame(0)), 0);
+}
+
+TEST_F(LauncherRenderingTest, EditModeSetsEveryIconJiggling) {
+    render();
+    const QImage still = render();
+    flags({.option = true});
+    ASSERT_TRUE(scene().isEditing);
+    step(0.07);
+    const QImage editing = render();
+    save(editing, "launcher-edit-mode.png");
+    const auto& cells = vc->mainCellsForTesting();
+    int turned = 0;
+    for (std::size_t slot = 0; slot < cells.size(); ++slot) {
+        EXPECT_TRUE(viewOf(cells[slot].item)->isJiggling());
+        // A turn of a degree or two moves the icon's edges, not its middle.
+        turned += changedShare(editing, still, iconOf(slot)) > 0.005;
+        EXPECT_LT(changedShare(editing, still, iconOf(slot).insetBy(30, 30)), 0.1);
+    }
+    EXPECT_GT(turned, static_cast<int>(cells.size()) / 2);
+    flags({});
+    EXPECT_FALSE(scene().isEditing);
+    EXPECT_FALSE(viewOf(cells[0].item)->isJiggling());
+}
+
 } // namespace
 } // namespace velmora::presentation::testing
