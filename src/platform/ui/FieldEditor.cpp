@@ -115,6 +115,12 @@ void FieldEditor::setMarkedText(std::string_view text) {
 }
 
 void FieldEditor::unmarkText() {
+    if (marked_ && client_ != nullptr) {
+        // The composition becomes typed text: the owner hears the text as final.
+        marked_.reset();
+        client_->editorDidChangeText(client_->text());
+        return;
+    }
     marked_.reset();
 }
 
@@ -222,7 +228,7 @@ bool FieldEditor::perform(TextCommand command) {
         }
         return true;
     case TextCommand::insertNewline:
-        marked_.reset();
+        unmarkText();
         return true;
     case TextCommand::cancelOperation:
     case TextCommand::insertTab:

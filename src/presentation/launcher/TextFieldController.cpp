@@ -70,8 +70,10 @@ void TextFieldController::searchTextDidChange() {
     if (syncing_ || isComposing(searchField_)) {
         return;
     }
+    // Taken first: leaving edit mode renders, and the render writes the old query back.
+    std::string text = searchField_.text();
     host_.leaveEditModeCommitting();
-    host_.setScene(host_.scene().setQuery(searchField_.text()));
+    host_.setScene(host_.scene().setQuery(std::move(text)));
     host_.render(false);
 }
 

@@ -93,10 +93,13 @@ TEST_F(TextFieldTest, TheOwnerTakesCommandsFirstExceptWhileAnInputMethodComposes
     editor.setMarkedText("ka");
     EXPECT_TRUE(editor.hasMarkedText());
     EXPECT_EQ(search->text(), "ka");
-    // Return during a composition keeps it as typed text and is not offered to the owner.
+    // Return during a composition keeps it as typed text and is not offered to the owner, who
+    // hears the text as final.
+    log.clear();
     editor.keyDown(typed("\r", keyCode::returnKey));
     EXPECT_EQ(offered.size(), 3u);
     EXPECT_FALSE(editor.hasMarkedText());
+    EXPECT_EQ(log, (std::vector<std::string>{"change ka"}));
     editor.setMarkedText("か");
     EXPECT_EQ(search->text(), "kaか");
     editor.insertText("漢"); // the input method commits: the marked text is replaced

@@ -36,6 +36,7 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -164,7 +165,12 @@ public:
         };
         vc = std::make_unique<LauncherViewController>(
             *coordinator, display, icons, VisualProfile::defaultProfile(),
-            [this] { return statusText; }, LauncherViewController::Services{server, main, main});
+            [this] {
+                if (onStatusAsked) {
+                    onStatusAsked();
+                }
+                return statusText;
+            }, LauncherViewController::Services{server, main, main});
         vc->onDiagnostic = [this](const std::string& line) { viewLines.push_back(line); };
         launcher = std::make_unique<launching::ApplicationLauncher>(
             main, [this] { return vc->contentForTesting().catalog(); }, opener,
@@ -331,6 +337,7 @@ public:
     std::unique_ptr<launching::ApplicationLauncher> launcher;
     std::vector<std::string> requested; // applications the launcher was asked to open
     std::optional<std::string> statusText = std::nullopt;
+    std::function<void()> onStatusAsked = nullptr; // runs whenever the status text is asked for
     std::vector<std::string> layoutLines;
     std::vector<std::string> viewLines;
     std::vector<DismissReason> dismissals;
