@@ -187,6 +187,22 @@ bool isWordCharacterBefore(std::string_view text, std::size_t offset) {
     return isWordCodePoint(c);
 }
 
+std::string droppingLastGrapheme(std::string_view text) {
+    const icu::UnicodeString unicodeText = fromUtf8(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::int32_t end = 0;
+    if (U_FAILURE(status) || characters == nullptr) {
+        end = unicodeText.isEmpty() ? 0 : unicodeText.moveIndex32(unicodeText.length(), -1);
+    } else {
+        characters->setText(unicodeText);
+        characters->last();
+        end = std::max<std::int32_t>(characters->previous(), 0);
+    }
+    return toUtf8(icu::UnicodeString(unicodeText, 0, end));
+}
+
 int compareCodePoints(std::string_view a, std::string_view b) {
     // UTF-8 byte order is code-point order, so the NFC texts compare as bytes.
     const int order = nfc(a).compare(nfc(b));

@@ -19,6 +19,9 @@ std::string folded(std::string_view text);
 std::string foldedForMatching(std::string_view text);
 // The number of user-perceived characters (extended grapheme clusters).
 std::size_t graphemeCount(std::string_view text);
+// The text without its last user-perceived character (a whole extended grapheme cluster, so no
+// half surrogate pair or stray combining mark stays behind).
+std::string droppingLastGrapheme(std::string_view text);
 // NFC text in lower case by the root locale's full case mapping ("ẞ" becomes "ß"), for
 // case-insensitive keys of identifiers.
 std::string lowercased(std::string_view text);

@@ -86,6 +86,16 @@ TEST(UnicodeTest, GraphemeCountCountsUserPerceivedCharacters) {
     EXPECT_EQ(graphemeCount("\u1112\u1161\u11AB"), 1u);
 }
 
+TEST(UnicodeTest, DroppingLastGraphemeRemovesAWholeCluster) {
+    EXPECT_EQ(droppingLastGrapheme(""), "");
+    EXPECT_EQ(droppingLastGrapheme("abc"), "ab");
+    EXPECT_EQ(droppingLastGrapheme("cafe\u0301"), "caf"); // the mark goes with its letter
+    EXPECT_EQ(droppingLastGrapheme("a\U0001F468\u200D\U0001F469\u200D\U0001F467"), "a");
+    EXPECT_EQ(droppingLastGrapheme("\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7"),
+              "\U0001F1E9\U0001F1EA");             // one flag of two
+    EXPECT_EQ(droppingLastGrapheme("x\xE9"), "x"); // ill-formed UTF-8 counts as one character
+}
+
 TEST(UnicodeTest, CompareUsesCodePointOrderOfNfc) {
     EXPECT_EQ(compareCodePoints(kComposed, kDecomposed), 0);
     EXPECT_LT(compareCodePoints("B", "a"), 0); // not alphabetical: upper case sorts first
