@@ -196,6 +196,21 @@ void InputController::handleFlagsChanged(const ui::KeyEvent& event) {
     }
 }
 
+void InputController::longPressFired() {
+    if (!press_.candidate() || host_.hasDrag()) {
+        return;
+    }
+    if (PressTracking::isGesture(host_.trackpadTouches(), press_.pointerDownTime().value_or(0))) {
+        return;
+    }
+    press_.consumeCandidateByLongPress();
+    if (host_.displayOptions().sort != core::SortMode::custom && host_.scene().query.empty()) {
+        host_.showSortNotice();
+    } else {
+        host_.beginEditSession(false);
+    }
+}
+
 bool InputController::isGesture(const ui::MouseEvent& event) const {
     return PressTracking::isGesture(host_.trackpadTouches(),
                                     press_.pointerDownTime().value_or(event.timestamp));
@@ -222,7 +237,14 @@ void InputController::handleMouseDown(const ui::MouseEvent& event) {
     }
     press_.setCommandToggle(std::nullopt);
     if (event.modifiers.command && host_.selectionAllowed()) {
-        host_.handleCommandPress(p);
+        press_.clearCandidate();
+        press_.clearBackgroundPress();
+        // An application pressed with Command is toggled at release, or carried if it moves;
+        // no long press runs for it.
+        if (const auto candidate = host_.handleCommandPress(p)) {
+            press_.beginCandidate(*candidate);
+            press_.setCommandToggle(candidate->item.appID());
+        }
         note(event, p, "down", "commandPress");
         return;
     }
@@ -286,7 +308,9 @@ void InputController::handleMouseDragged(const ui::MouseEvent& event) {
     } else {
         // The drag takes the candidate over: its release is a drop, not a click.
         press_.clearCandidate();
-        host_.beginDrag(*candidate, p);
+        swipe_ = PageSwipeTracker(tuning());
+        slides_.abandonFolderSwipe();
+        host_.beginDrag(*candidate, p, press_.takeCommandToggle());
         note(event, p, "dragged", "dragBegan");
         host_.updateDragHover(p);
     }

@@ -45,6 +45,10 @@ public:
     // The menu for a secondary press, or none.
     std::shared_ptr<const ui::Menu> contextMenu(const ui::MouseEvent& event);
 
+    // The long press of the candidate has come: unless the press belongs to a gesture it is
+    // spent (its release is no click) and enters edit mode, or explains a sorted order.
+    void longPressFired();
+
     // Puts the folder's swipe tracker back to idle, forgetting its samples.
     void resetFolderSwipe();
 

@@ -74,17 +74,25 @@ public:
     virtual bool hasDrag() const = 0;
     // Ends a drag in flight (nothing without one); `reason` names the cause in the log.
     virtual void cancelInFlightDrag(std::string_view reason) = 0;
-    virtual void beginDrag(const DragCandidate& candidate, base::Point point) = 0;
+    // Starts a drag of `candidate`; `commandToggleAppID` is the application a Command press
+    // was about to toggle, which the drag takes along instead.
+    virtual void beginDrag(const DragCandidate& candidate, base::Point point,
+                           const std::optional<std::string>& commandToggleAppID) = 0;
     virtual void updateDragHover(base::Point point) = 0;
     virtual void finishDrag(base::Point point) = 0;
-    // The long press of a candidate: the timer that fires it.
+    // The long press of a candidate: the timer that fires it (and calls the input's
+    // longPressFired).
     virtual base::TimerHandle startLongPress(const DragCandidate& candidate) = 0;
+    // Opens an edit session under its own conditions; `implicit` when a drag asks.
+    virtual void beginEditSession(bool implicit) = 0;
 
     // The selection.
     virtual bool hasSelection() const = 0;
     virtual void clearSelection(bool render) = 0;
     virtual bool selectionAllowed() const = 0;
-    virtual void handleCommandPress(base::Point point) = 0;
+    // A Command press at `point`: the application to toggle at release, if one was hit (empty
+    // space starts a band).
+    virtual std::optional<DragCandidate> handleCommandPress(base::Point point) = 0;
     virtual void toggleSelection(const std::string& appID) = 0;
     virtual bool hasSelectionBand() const = 0;
     virtual void updateSelectionBand(base::Point point) = 0;

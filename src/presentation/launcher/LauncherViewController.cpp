@@ -26,14 +26,22 @@ LauncherViewController::LauncherViewController(coordinator::LayoutCoordinator& c
                                                VisualProfile profile, StatusProvider statusProvider,
                                                Services services)
     : coordinator_(coordinator), display_(display), iconCache_(iconCache),
-      windowServer_(services.windowServer), profile_(std::move(profile)),
+      windowServer_(services.windowServer), mainScheduler_(services.mainScheduler),
+      profile_(std::move(profile)),
       statusProvider_(std::move(statusProvider)),
       rasterCache_(services.windowServer.imageRenderer()),
       surface_(profile_, services.windowServer, services.mainScheduler),
       mainViews_(services.windowServer), folders_(*surface_.gridView(), surface_.pageStrip(),
                                                   layoutEngine_, profile_, services.windowServer),
       editSession_(*this, coordinator, services.mainExecutor),
-      textFields_(*this, surface_.searchField().textField(), coordinator, services.mainExecutor) {
+      textFields_(*this, surface_.searchField().textField(), coordinator, services.mainExecutor),
+      selection_(*this, {*surface_.gridView(), mainViews_, folders_.views(), coordinator}),
+      drags_(*this,
+             {*surface_.gridView(), folders_, content_, selection_, evidence_, coordinator,
+              services.mainExecutor, services.mainScheduler},
+             {*surface_.gridView(), mainViews_, folders_, iconCache_, rasterCache_, content_,
+              profile_, services.windowServer}),
+      deletion_(*this, content_, display, services.mainExecutor) {
     const auto weak = weakFactory_.weak();
     // Replaces whatever was installed before: failures are shown in this launcher.
     coordinator_.onPersistenceFailure = [weak](const core::LauncherError& error) {
@@ -112,7 +120,7 @@ void LauncherViewController::noteFailure(const core::LauncherError& error) {
 }
 
 void LauncherViewController::updateCatalog(core::CatalogSnapshot snapshot, bool immediately) {
-    const bool holdBack = !immediately && (scene_.isEditing || drag_);
+    const bool holdBack = !immediately && (scene_.isEditing || drags_.drag());
     if (content_.offerCatalog(std::move(snapshot), holdBack) ==
         LauncherContent::CatalogOffer::taken) {
         clearEligibility();
@@ -154,34 +162,16 @@ void LauncherViewController::updateAppDates(core::AppDatesByID dates) {
 
 bool LauncherViewController::hasInteractionInProgress() const {
     const PressTracking& press = input_.press();
-    return drag_ || press.candidate() || hasSelectionBand() || press.pointerDownTime() ||
+    return drags_.drag() || press.candidate() || hasSelectionBand() || press.pointerDownTime() ||
            scene_.isEditing;
 }
 
 void LauncherViewController::cancelInFlightDrag(std::string_view reason) {
-    if (!drag_) {
-        return;
-    }
-    if (onDiagnostic) {
-        onDiagnostic(base::DiagnosticLine("dragCancelled").add("reason", reason).text());
-    }
-    drag_ = std::nullopt;
-    if (editSession_.isImplicit()) {
-        editSession_.discard();
-        scene_.isEditing = false;
-    }
-    render(false);
+    drags_.cancel(reason);
 }
 
 void LauncherViewController::clearSelection(bool render) {
-    if (selection_.empty() && !selectionFolderID_) {
-        return;
-    }
-    selection_.clear();
-    selectionFolderID_ = std::nullopt;
-    if (render) {
-        refreshSelectionHighlights();
-    }
+    selection_.clear(render);
 }
 
 void LauncherViewController::commitEditSession(std::optional<DismissReason> dismissAfter,
@@ -295,7 +285,8 @@ void LauncherViewController::render(bool animatedReflow) {
     requestEligibilityForVisibleApps();
     surface_.setChromeHidden(scene_.openFolderID.has_value());
     textFields_.syncSearchField();
-    rasterCache_.finishRender(false);
+    drags_.raiseDragImage();
+    rasterCache_.finishRender(drags_.hasDragImage());
     static const std::vector<core::AppRecord> noApps;
     iconCache_.retainCurrentDirectory(content_.catalog() ? content_.catalog()->apps : noApps,
                                       content_.content().folders, profile_);
@@ -307,7 +298,7 @@ void LauncherViewController::render(bool animatedReflow) {
 }
 
 bool LauncherViewController::applyDeferredCatalog() {
-    if (scene_.isEditing || drag_ || !content_.deferredCatalog()) {
+    if (scene_.isEditing || drags_.drag() || !content_.deferredCatalog()) {
         return false;
     }
     std::optional<core::CatalogSnapshot> deferred = content_.takeDeferredCatalog();
@@ -321,7 +312,7 @@ bool LauncherViewController::applyDeferredCatalog() {
 void LauncherViewController::rebuildContent() {
     const core::LayoutDocument& document =
         coordinator_.draft() ? *coordinator_.draft() : coordinator_.committed();
-    content_.rebuild(document, scene_.query, std::nullopt, profile_.folderColumns);
+    content_.rebuild(document, scene_.query, drags_.extraPageID(), profile_.folderColumns);
     scene_ = scene_.sanitize(content_.content());
 }
 
@@ -336,7 +327,8 @@ void LauncherViewController::layoutMainSurface(const std::vector<LauncherContent
     const MainSurfacePlan plan = MainSurfacePlan::make(
         {&pages, &layout, scene_.page, slides_.state().showsNeighbourPages,
          slides_.takeWarmBudget(), surfaceWidth(),
-         [this](const core::LayoutItem& item) { return mainViews_.contains(item); }, &drag_});
+         [this](const core::LayoutItem& item) { return mainViews_.contains(item); },
+         &drags_.drag()});
     if (plan.skippedForWarmup) {
         slides_.scheduleNeighbourWarmup();
     }
@@ -354,7 +346,7 @@ void LauncherViewController::layoutMainSurface(const std::vector<LauncherContent
             placement.item, placement.frame, surface_.pageStrip(),
             [&](LauncherItemView& configured, const core::LayoutItem& item) {
                 return itemPresenter_.configure(configured, item, layout, space, content_,
-                                                scene_.query, landingItems_);
+                                                scene_.query, drags_.landingItems());
             },
             [&](LauncherItemView& moved, base::Rect frame) {
                 ItemMotion::move(moved, frame, animated && onShownPage);
@@ -368,7 +360,7 @@ void LauncherViewController::layoutMainSurface(const std::vector<LauncherContent
 
     // The first search result shows as focused while nothing else is.
     std::optional<std::int64_t> focus;
-    if (!drag_) {
+    if (!drags_.drag()) {
         focus = scene_.focusIndex       ? scene_.focusIndex
                 : !scene_.query.empty() ? std::optional<std::int64_t>(0)
                                         : std::nullopt;
@@ -413,7 +405,7 @@ void LauncherViewController::updateFolderPanel(bool animated) {
     }
     input.folderPage = scene_.folderPage;
     input.focusIndex = scene_.focusIndex;
-    input.drag = &drag_;
+    input.drag = &drags_.drag();
     input.folderMotion = slides_.state().folderMotion;
     input.space = colorSpace();
     input.animated = animated;
@@ -422,7 +414,7 @@ void LauncherViewController::updateFolderPanel(bool animated) {
     handlers.configure = [&](LauncherItemView& view, const core::LayoutItem& item,
                              const GridLayoutEngine::Layout& grid) {
         return itemPresenter_.configure(view, item, grid, input.space, content_, scene_.query,
-                                        landingItems_);
+                                        drags_.landingItems());
     };
     handlers.move = [](LauncherItemView& view, base::Rect frame, bool glide) {
         ItemMotion::move(view, frame, glide);
@@ -452,11 +444,11 @@ ui::ColorSpace LauncherViewController::colorSpace() const {
 
 ItemPresenter::State LauncherViewController::itemState() {
     ItemPresenter::State state;
-    state.drag = &drag_;
-    state.landingItems = &landingItems_;
-    state.selection = &selection_;
+    state.drag = &drags_.drag();
+    state.landingItems = &drags_.landingItems();
+    state.selection = &selection_.selection().apps();
     state.isEditing = scene_.isEditing;
-    state.isDeletable = [](const std::string&) { return false; };
+    state.isDeletable = [this](const std::string& appID) { return deletion_.isEligible(appID); };
     state.deleteAction = [weak = weakFactory_.weak()](const std::string& appID) {
         return [weak, appID] {
             if (weak) {
@@ -465,16 +457,6 @@ ItemPresenter::State LauncherViewController::itemState() {
         };
     };
     return state;
-}
-
-void LauncherViewController::refreshSelectionHighlights() {
-    const auto apply = [this](const core::LayoutItem& item, LauncherItemView& view) {
-        if (item.isApp()) {
-            view.setSelected(!drag_ && selection_.contains(item.appID()));
-        }
-    };
-    mainViews_.forEach(apply);
-    folders_.views().forEach(apply);
 }
 
 // The hosts' operations.
@@ -565,31 +547,24 @@ bool LauncherViewController::selectionAllowed() const {
            !coordinator_.isReadOnly();
 }
 
-// Left to the drag, the selection and deleting, which build on this controller: the hooks
-// their handlers call, doing nothing yet.
-
-void LauncherViewController::beginDrag(const DragCandidate&, base::Point) {}
-
-void LauncherViewController::updateDragHover(base::Point) {}
-
-void LauncherViewController::finishDrag(base::Point) {}
-
 base::TimerHandle LauncherViewController::startLongPress(const DragCandidate&) {
-    return {};
+    return mainScheduler_.schedule(PressTracking::longPressDelay, [weak = weakFactory_.weak()] {
+        if (weak) {
+            weak->input_.longPressFired();
+        }
+    });
 }
 
-void LauncherViewController::handleCommandPress(base::Point) {}
+void LauncherViewController::diagnostic(const std::string& line) {
+    if (onDiagnostic) {
+        onDiagnostic(line);
+    }
+}
 
-void LauncherViewController::toggleSelection(const std::string&) {}
-
-void LauncherViewController::updateSelectionBand(base::Point) {}
-
-void LauncherViewController::endSelectionBand() {}
-
-void LauncherViewController::requestDeletion(const std::string&) {}
-
-void LauncherViewController::requestEligibilityForVisibleApps() {}
-
-void LauncherViewController::clearEligibility() {}
+void LauncherViewController::recycleSucceeded() {
+    if (onRecycleSuccess) {
+        onRecycleSuccess();
+    }
+}
 
 } // namespace velmora::presentation

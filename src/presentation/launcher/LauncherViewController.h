@@ -8,7 +8,11 @@
 #include "core/model/LauncherError.h"
 #include "presentation/display/DismissReason.h"
 #include "presentation/launcher/DisplayOptions.h"
+#include "presentation/launcher/DeletionController.h"
+#include "presentation/launcher/DeletionHost.h"
 #include "presentation/launcher/Drag.h"
+#include "presentation/launcher/DragController.h"
+#include "presentation/launcher/DragHost.h"
 #include "presentation/launcher/EditSessionController.h"
 #include "presentation/launcher/EditSessionHost.h"
 #include "presentation/launcher/FolderPresenter.h"
@@ -22,6 +26,8 @@
 #include "presentation/launcher/MainSurface.h"
 #include "presentation/launcher/PageSlideController.h"
 #include "presentation/launcher/PointerEvidence.h"
+#include "presentation/launcher/SelectionController.h"
+#include "presentation/launcher/SelectionHost.h"
 #include "presentation/launcher/SlideHost.h"
 #include "presentation/launcher/TextFieldController.h"
 #include "presentation/launcher/TextFieldHost.h"
@@ -46,6 +52,10 @@ namespace velmora::launching {
 class ApplicationLauncher;
 }
 
+namespace velmora::recycling {
+class ApplicationRecycling;
+}
+
 namespace velmora::ui {
 class Image;
 class Menu;
@@ -66,7 +76,10 @@ class IconCache;
 class LauncherViewController final : private InputHost,
                                      private EditSessionHost,
                                      private TextFieldHost,
-                                     private SlideHost {
+                                     private SlideHost,
+                                     private SelectionHost,
+                                     private DragHost,
+                                     private DeletionHost {
 public:
     // The status text shown while there is no error message, if any.
     using StatusProvider = std::function<std::optional<std::string>()>;
@@ -100,6 +113,8 @@ public:
     std::function<void(const std::string& line)> onDiagnostic = nullptr;
     std::function<void()> onRequestCustomOrder = nullptr; // the sort notice's button
     std::function<void()> onRecycleSuccess = nullptr;     // an application went to the Trash
+    recycling::ApplicationRecycling* recycler = nullptr;  // moves to the Trash; not owned
+    DeletionConfirming* deletionConfirmer = nullptr;      // asks before deleting; not owned
     // Set by the product shell: the context menu of the empty background.
     std::function<std::shared_ptr<const ui::Menu>()> backgroundMenuProvider = nullptr;
 
@@ -121,7 +136,8 @@ public:
     void clearSelection(bool render) override;
     // Ends the edit session saving its draft, then hides the launcher when a reason is given.
     // The caller has left edit mode.
-    void commitEditSession(std::optional<DismissReason> dismissAfter, bool animatedReflow);
+    void commitEditSession(std::optional<DismissReason> dismissAfter,
+                           bool animatedReflow) override;
     // Shows `image` behind the grid; none shows the plain fallback colour.
     void setBackgroundImage(std::shared_ptr<const ui::Image> image);
     // Brings every view up to date with the state; `animatedReflow` glides moved items.
@@ -129,15 +145,15 @@ public:
     // Tells the user that icons cannot be dragged in the current order.
     void showSortNotice() override;
     // Starts a frame-rate sample labelled `label` for the tracking evidence.
-    void sampleFrames(const std::string& label);
+    void sampleFrames(const std::string& label) override;
     // Shows the error message, else the status text, in the status line.
     void rebuildStatusLine();
     // Carries out a scene effect: open, dismiss, commit, render or cancel.
     void perform(const Effect& effect) override;
     // Completes a running page slide at once.
-    void finishSlideNow();
+    void finishSlideNow() override;
     // Slides the main pages by `delta` from the strip's offset `fromOffset`.
-    void slidePage(std::int64_t delta, double fromOffset);
+    void slidePage(std::int64_t delta, double fromOffset) override;
     // The Command-arrow page turn.
     void turnPageFromKeyboard(std::int64_t delta);
     // Stops a folder swipe or slide without turning.
@@ -149,7 +165,7 @@ public:
     // Leaves edit mode in the scene without ending the session (the caller commits or cancels).
     void leaveEditMode() { scene_.isEditing = false; }
     // The drag in flight.
-    const std::optional<Drag>& drag() const { return drag_; }
+    const std::optional<Drag>& drag() const { return drags_.drag(); }
 
     // Test seams.
     const LauncherContent& contentForTesting() const { return content_; }
@@ -164,12 +180,15 @@ public:
     const EditSessionController& editSessionForTesting() const { return editSession_; }
     const InputController& inputForTesting() const { return input_; }
     const SlideState& slideStateForTesting() const { return slides_.state(); }
+    const DragController& dragsForTesting() const { return drags_; }
+    const SelectionController& selectionForTesting() const { return selection_; }
+    const DeletionController& deletionForTesting() const { return deletion_; }
     // How many renders ran to the end.
     int renderCountForTesting() const { return renderCount_; }
 
 private:
     // The render's steps.
-    void rebuildContent();
+    void rebuildContent() override;
     void layoutMainSurface(const std::vector<LauncherContent::Page>& pages,
                            const GridLayoutEngine::Layout& layout, bool animated);
     void rebuildDots(const GridLayoutEngine::Layout& layout, std::int64_t pageCount);
@@ -180,11 +199,10 @@ private:
     void takeCatalog(core::CatalogSnapshot snapshot);
     ui::ColorSpace colorSpace() const;
     ItemPresenter::State itemState();
-    // Re-applies the selection to every item view.
-    void refreshSelectionHighlights();
     void installInputClosures();
 
-    // InputHost, EditSessionHost, TextFieldHost, SlideHost.
+    // InputHost, EditSessionHost, TextFieldHost, SlideHost, SelectionHost, DragHost,
+    // DeletionHost.
     void setScene(LauncherSceneReducer scene) override { scene_ = std::move(scene); }
     const LauncherSceneReducer::Content& content() const override { return content_.content(); }
     const DisplayOptions& displayOptions() const override { return content_.displayOptions(); }
@@ -205,23 +223,40 @@ private:
     bool isOptionDrivenEdit() const override { return editSession_.isOptionDriven(); }
     void endOptionDrivenEdit() override { editSession_.endOptionDriven(); }
     std::shared_ptr<const ui::Menu> backgroundMenu() override;
-    bool hasDrag() const override { return drag_.has_value(); }
-    void beginDrag(const DragCandidate& candidate, base::Point point) override;
-    void updateDragHover(base::Point point) override;
-    void finishDrag(base::Point point) override;
+    bool hasDrag() const override { return drags_.drag().has_value(); }
+    void beginDrag(const DragCandidate& candidate, base::Point point,
+                   const std::optional<std::string>& commandToggleAppID) override {
+        drags_.beginDrag(candidate, point, commandToggleAppID);
+    }
+    void updateDragHover(base::Point point) override { drags_.updateHover(point); }
+    void finishDrag(base::Point point) override { drags_.finishDrag(point); }
     base::TimerHandle startLongPress(const DragCandidate& candidate) override;
-    bool hasSelection() const override { return !selection_.empty(); }
+    void beginEditSession(bool implicit) override { editSession_.begin(implicit); }
+    bool isEditSessionImplicit() const override { return editSession_.isImplicit(); }
+    void discardEditSession() override { editSession_.discard(); }
+    const std::optional<GridLayoutEngine::Layout>& mainLayout() const override {
+        return mainLayout_;
+    }
+    void diagnostic(const std::string& line) override;
+    bool hasSelection() const override { return !selection_.selection().isEmpty(); }
     bool selectionAllowed() const override;
-    void handleCommandPress(base::Point point) override;
-    void toggleSelection(const std::string& appID) override;
-    bool hasSelectionBand() const override { return false; }
-    void updateSelectionBand(base::Point point) override;
-    void endSelectionBand() override;
-    void requestDeletion(const std::string& appID) override;
+    std::optional<DragCandidate> handleCommandPress(base::Point point) override {
+        return selection_.handleCommandPress(point);
+    }
+    void toggleSelection(const std::string& appID) override { selection_.toggle(appID); }
+    bool hasSelectionBand() const override { return selection_.hasBand(); }
+    void updateSelectionBand(base::Point point) override { selection_.updateBand(point); }
+    void endSelectionBand() override { selection_.endBand(); }
+    void requestDeletion(const std::string& appID) override { deletion_.requestDeletion(appID); }
+    recycling::ApplicationRecycling* activeRecycler() const override { return recycler; }
+    DeletionConfirming* activeConfirmer() const override { return deletionConfirmer; }
+    void recycleSucceeded() override;
     void setEditing(bool editing) override { scene_.isEditing = editing; }
     void dismiss(DismissReason reason) override;
-    void requestEligibilityForVisibleApps() override;
-    void clearEligibility() override;
+    void requestEligibilityForVisibleApps() override {
+        deletion_.requestEligibilityForVisibleApps();
+    }
+    void clearEligibility() override { deletion_.clear(); }
     void leaveEditModeCommitting() override;
     void focusGrid() override;
     std::optional<base::Uuid> panelFolderID() const override;
@@ -234,6 +269,7 @@ private:
     DisplayCoordinator& display_;
     IconCache& iconCache_;
     const ui::WindowServer& windowServer_;
+    base::Scheduler& mainScheduler_;
     const VisualProfile profile_;
     const StatusProvider statusProvider_;
     const GridLayoutEngine layoutEngine_{profile_};
@@ -245,11 +281,6 @@ private:
     std::optional<std::string> errorMessage_ = std::nullopt;
     std::optional<GridLayoutEngine::Layout> mainLayout_ = std::nullopt;
     std::vector<HitCell> mainCells_ = {};
-    // Drag, landing and selection, kept for the drag and the selection to fill.
-    std::optional<Drag> drag_ = std::nullopt;
-    std::unordered_set<core::LayoutItem> landingItems_ = {};
-    std::unordered_set<std::string> selection_ = {};
-    std::optional<base::Uuid> selectionFolderID_ = std::nullopt;
     bool isRendering_ = false;
     bool renderAgain_ = false; // a render was asked for during one
     bool renderAgainAnimated_ = false;
@@ -266,6 +297,9 @@ private:
     EditSessionController editSession_;
     TextFieldController textFields_;
     InputController input_{*this, slides_, evidence_};
+    SelectionController selection_;
+    DragController drags_;
+    DeletionController deletion_;
     base::WeakPtrFactory<LauncherViewController> weakFactory_{this};
 };
 

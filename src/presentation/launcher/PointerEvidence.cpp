@@ -8,4 +8,6 @@ void PointerEvidence::notePointer(const ui::MouseEvent&, base::Point, std::strin
 void PointerEvidence::noteScroll(const ui::ScrollEvent&, ScrollPagingReducer::ScrollEvent::Phase,
                                  bool, std::string_view) {}
 
+void PointerEvidence::noteDrag(std::string_view, base::Point, std::string_view) {}
+
 } // namespace velmora::presentation

@@ -26,6 +26,8 @@ public:
     // `decision`.
     void noteScroll(const ui::ScrollEvent& event, ScrollPagingReducer::ScrollEvent::Phase phase,
                     bool isMomentum, std::string_view decision);
+    // One drag line: its `type` ("began", "target", "drop", …) at `point` with its `detail`.
+    void noteDrag(std::string_view type, base::Point point, std::string_view detail);
 };
 
 } // namespace velmora::presentation

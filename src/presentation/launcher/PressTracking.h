@@ -21,6 +21,8 @@ public:
     // How long after a contact of four or more fingers a press still counts as part of the
     // gesture.
     static constexpr double gestureWindow = 0.35;
+    // How long a press must be held to act as a long press.
+    static constexpr double longPressDelay = 0.5;
 
     // Whether a press at `pressTime` is part of a trackpad gesture: more than three fingers
     // touch now, or the last multi-finger contact lies at most the window before the press (or
