@@ -1,0 +1,227 @@
+// Drags from the press to the layout on disk: reorders on the page and across pages, a new
+// folder, into and out of a folder, a stack of the selection, the new page at the end, a cancel
+// by Escape, and a drop whose save is refused.
+#include "DragHarness.h"
+
+namespace velmora::presentation::testing {
+namespace {
+
+using core::LayoutItem;
+using Ids = std::vector<std::string>;
+
+LayoutItem app(const char* name) {
+    return LayoutItem::app(std::string("bundle:") + name);
+}
+
+// The small layout as stored: one page, shown as two screens of 4 × 2.
+const Ids kStored = {"folder:Tools", "bundle:alpha", "bundle:bravo",   "bundle:charlie",
+                     "bundle:delta", "bundle:echo",  "bundle:foxtrot", "bundle:golf",
+                     "bundle:hotel", "bundle:india", "bundle:juliet"};
+
+class DragDropTest : public DragHarness {
+public:
+    void SetUp() override { openSmall(); }
+    // The stored first page after the drop, and the state a finished drop leaves behind.
+    Ids savedFirstPage() {
+        EXPECT_FALSE(vc->drag());
+        EXPECT_FALSE(scene().isEditing);
+        EXPECT_FALSE(coordinator->draft());
+        EXPECT_TRUE(vc->dragsForTesting().landingItems().empty());
+        EXPECT_FALSE(vc->errorMessageForTesting());
+        const core::LayoutDocument saved = savedLayout();
+        EXPECT_EQ(saved.revision, coordinator->committed().revision);
+        return firstPageOf(saved);
+    }
+};
+
+TEST_F(DragDropTest, AReorderWithinThePageIsSaved) {
+    pickUp(iconOf(app("alpha")));
+    ASSERT_TRUE(vc->drag());
+    EXPECT_TRUE(scene().isEditing); // the drag opened its own session
+    EXPECT_EQ(vc->drag()->placeholder, 1);
+    // The carried item leaves the page; its slot stays open.
+    EXPECT_EQ(vc->mainCellsForTesting().at(1).item, app("bravo"));
+    EXPECT_EQ(vc->mainCellsForTesting().at(1).cell, grid().cellFrame(2));
+    // The gap opens before Echo only after the pointer has stayed there.
+    moveTo(before(5));
+    hold(0.1);
+    EXPECT_EQ(vc->drag()->placeholder, 1);
+    hold(0.1);
+    EXPECT_EQ(vc->drag()->placeholder, 4);
+    release(before(5));
+    land();
+    EXPECT_EQ(savedFirstPage(),
+              (Ids{"folder:Tools", "bundle:bravo", "bundle:charlie", "bundle:delta", "bundle:alpha",
+                   "bundle:echo", "bundle:foxtrot", "bundle:golf", "bundle:hotel", "bundle:india",
+                   "bundle:juliet"}));
+    EXPECT_EQ(vc->mainCellsForTesting().at(4).item, app("alpha"));
+    EXPECT_FALSE(viewOf(app("alpha"))->isDragSource());
+    EXPECT_EQ(viewLines.back(), "dragDrop action=reorderMain count=1 surface=main");
+}
+
+TEST_F(DragDropTest, EdgePagingCarriesTheDragToTheNextScreen) {
+    pickUp(iconOf(app("alpha")));
+    moveTo(rightEdge());
+    hold(0.4);
+    EXPECT_EQ(scene().page, 0);
+    hold(0.2);
+    EXPECT_EQ(scene().page, 1); // 0.5 s at the edge turns the page
+    // On the continuation screen the slot counts after the page's earlier items.
+    dwellAt(onto(3));
+    release(onto(3));
+    land();
+    Ids expected = kStored;
+    expected.erase(expected.begin() + 1);
+    expected.push_back("bundle:alpha");
+    EXPECT_EQ(savedFirstPage(), expected);
+}
+
+TEST_F(DragDropTest, DroppingOnAnApplicationMakesAFolderOfBoth) {
+    pickUp(iconOf(app("alpha")));
+    moveTo(onto(2));
+    EXPECT_EQ(vc->drag()->target, app("bravo"));
+    EXPECT_TRUE(viewOf(app("bravo"))->isDropTarget());
+    release(onto(2));
+    land();
+    const Ids page = savedFirstPage();
+    ASSERT_EQ(page.size(), kStored.size() - 1);
+    EXPECT_EQ(page.at(1), "folder:Folder");
+    EXPECT_EQ(folderApps(savedLayout(), "Folder"), (Ids{"bundle:bravo", "bundle:alpha"}));
+}
+
+TEST_F(DragDropTest, DroppingOnAFolderMovesTheApplicationIn) {
+    pickUp(iconOf(app("alpha")));
+    moveTo(onto(0));
+    EXPECT_EQ(vc->drag()->target, LayoutItem::folder(toolsID()));
+    release(onto(0));
+    land();
+    Ids expected = kStored;
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(savedFirstPage(), expected);
+    EXPECT_EQ(folderApps(savedLayout(), "Tools"),
+              (Ids{"bundle:kilo", "bundle:lima", "bundle:alpha"}));
+}
+
+TEST_F(DragDropTest, CarryingAnIconOutOfAFolderLeavesIt) {
+    click(onto(0));
+    ASSERT_EQ(scene().openFolderID, toolsID());
+    const base::Rect plate = vc->folderPresenterForTesting().geometry()->plateFrame;
+    pickUp(inFolder(app("kilo")));
+    ASSERT_TRUE(vc->drag()->onFolder);
+    // Just beyond the plate's margin the panel stays; held further out for 0.25 s it closes.
+    moveTo({plate.maxX() + 7.9, plate.midY()});
+    hold(0.3);
+    EXPECT_TRUE(scene().openFolderID);
+    moveTo({plate.midX(), plate.maxY() + 8.1});
+    hold(0.3);
+    EXPECT_FALSE(scene().openFolderID);
+    EXPECT_FALSE(vc->drag()->onFolder);
+    dwellAt(before(5));
+    release(before(5));
+    land();
+    const Ids page = savedFirstPage();
+    EXPECT_EQ(std::count(page.begin(), page.end(), "bundle:kilo"), 1);
+    EXPECT_EQ(folderApps(savedLayout(), "Tools"), (Ids{"bundle:lima"}));
+}
+
+TEST_F(DragDropTest, AStackOfThreeSelectedApplicationsMovesTogether) {
+    commandClick({app("delta"), app("bravo"), app("charlie")});
+    EXPECT_TRUE(viewOf(app("charlie"))->isSelected());
+    pickUp(iconOf(app("charlie")));
+    ASSERT_EQ(vc->drag()->members, (std::vector{app("bravo"), app("charlie"), app("delta")}));
+    EXPECT_EQ(vc->drag()->placeholder, 2); // the carried ones before it do not count
+    const ui::Layer* proxy = vc->dragsForTesting().visualsForTesting().proxy();
+    ASSERT_NE(proxy, nullptr);
+    ASSERT_EQ(proxy->sublayers().size(), 1u);
+    EXPECT_EQ(proxy->sublayers().at(0)->name(), "stackCount");
+    dwellAt(onto(7));
+    release(onto(7));
+    land();
+    EXPECT_EQ(savedFirstPage(),
+              (Ids{"folder:Tools", "bundle:alpha", "bundle:echo", "bundle:foxtrot", "bundle:golf",
+                   "bundle:bravo", "bundle:charlie", "bundle:delta", "bundle:hotel", "bundle:india",
+                   "bundle:juliet"}));
+    EXPECT_TRUE(vc->selectionForTesting().selection().isEmpty()); // a drop clears it
+    EXPECT_EQ(viewLines.back(), "dragDrop action=reorderMain count=3 surface=main");
+}
+
+TEST_F(DragDropTest, HoldingAtTheEndOpensOneNewPage) {
+    pickUp(iconOf(app("alpha")));
+    moveTo(rightEdge());
+    hold(0.5);
+    ASSERT_EQ(scene().page, 1);
+    hold(0.9); // at the last screen the next turn opens the new page
+    ASSERT_TRUE(vc->drag()->newPage);
+    EXPECT_EQ(vc->surfaceForTesting().dotViews().size(), 3u);
+    EXPECT_EQ(scene().page, 2);
+    hold(0.9); // and never a second one
+    EXPECT_EQ(vc->surfaceForTesting().dotViews().size(), 3u);
+    dwellAt(onto(1));
+    release(onto(1));
+    land();
+    Ids expected = kStored;
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(savedFirstPage(), expected);
+    const auto pages = pagesOf(savedLayout());
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages.at(1), (Ids{"bundle:alpha"}));
+    EXPECT_EQ(scene().page, 2); // the screen that holds it
+    EXPECT_EQ(vc->mainCellsForTesting().at(0).item, app("alpha"));
+}
+
+TEST_F(DragDropTest, EscapeCancelsTheDragAndItsSession) {
+    pickUp(iconOf(app("alpha")));
+    dwellAt(before(5));
+    key(ui::keyCode::escape, "\x1b");
+    EXPECT_FALSE(vc->drag());
+    EXPECT_FALSE(vc->dragsForTesting().visualsForTesting().hasProxy());
+    EXPECT_EQ(viewLines.back(), "dragCancelled reason=escape");
+    release(before(5));
+    land();
+    EXPECT_EQ(savedFirstPage(), kStored);
+    EXPECT_EQ(savedLayout().revision, 1u);
+    EXPECT_EQ(vc->mainCellsForTesting().at(1).item, app("alpha"));
+    EXPECT_EQ(layoutEvents("editCancelled"), 1);
+}
+
+TEST_F(DragDropTest, ADropOntoNothingCancels) {
+    pickUp(iconOf(app("alpha")));
+    release({-5, -5}); // outside the grid view
+    land();
+    EXPECT_EQ(savedFirstPage(), kStored);
+    EXPECT_EQ(layoutEvents("mutationResult"), 0);
+    EXPECT_EQ(viewLines.back(), "dragDrop action=cancel count=1 surface=main");
+}
+
+TEST_F(DragDropTest, ARefusedSaveKeepsTheCommittedLayoutAndFliesTheIconsBack) {
+    commandClick({app("bravo"), app("charlie")});
+    // Another writer saves first: the coordinator's revision is stale from now on.
+    const core::LayoutDocument committed = coordinator->committed();
+    base::runToCompletion(main, store->save(committed, committed.revision));
+    const base::Point bravoHome = iconOf(app("bravo"));
+    const base::Point charlieHome = iconOf(app("charlie"));
+
+    pickUp(iconOf(app("bravo")));
+    dwellAt(before(6));
+    release(before(6));
+    settle();
+    EXPECT_EQ(coordinator->committed(), committed);
+    EXPECT_FALSE(coordinator->draft());
+    EXPECT_FALSE(scene().isEditing);
+    ASSERT_TRUE(vc->errorMessageForTesting());
+    EXPECT_EQ(viewLines.back().rfind("failure kind=storageFailure", 0), 0u);
+    EXPECT_EQ(firstPageOf(savedLayout()), kStored);
+    // Both icons fly from the drop point to their old places, which stay hidden meanwhile.
+    const auto flying = flights();
+    ASSERT_EQ(flying.size(), 2u);
+    EXPECT_EQ(flying.at(0)->position(), bravoHome);
+    EXPECT_EQ(flying.at(1)->position(), charlieHome);
+    EXPECT_TRUE(viewOf(app("bravo"))->isDragSource());
+    land();
+    EXPECT_TRUE(flights().empty());
+    EXPECT_FALSE(viewOf(app("bravo"))->isDragSource());
+    EXPECT_EQ(vc->mainCellsForTesting().at(2).item, app("bravo"));
+}
+
+} // namespace
+} // namespace velmora::presentation::testing
