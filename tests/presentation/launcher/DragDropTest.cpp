@@ -223,5 +223,154 @@ TEST_F(DragDropTest, ARefusedSaveKeepsTheCommittedLayoutAndFliesTheIconsBack) {
     EXPECT_EQ(vc->mainCellsForTesting().at(2).item, app("bravo"));
 }
 
+
+TEST_F(DragDropTest, ALongPressEntersEditModeAndIsNoClick) {
+    mouse(ui::MouseEvent::Type::leftMouseDown, iconOf(app("alpha")));
+    hold(0.49);
+    EXPECT_FALSE(scene().isEditing);
+    hold(0.02);
+    EXPECT_TRUE(scene().isEditing);
+    EXPECT_FALSE(vc->editSessionForTesting().isImplicit());
+    release(iconOf(app("alpha")));
+    EXPECT_TRUE(requested.empty());
+    EXPECT_TRUE(scene().isEditing);
+    // In a sorted order the long press explains why nothing can move instead.
+    openSmall();
+    vc->applyDisplayOptions(DisplayOptions{{4, 2}, core::SortMode::name, false});
+    mouse(ui::MouseEvent::Type::leftMouseDown, iconOf(app("alpha")));
+    hold(0.5);
+    release(iconOf(app("alpha")));
+    EXPECT_FALSE(scene().isEditing);
+    EXPECT_FALSE(vc->surfaceForTesting().sortNotice().isHidden());
+    EXPECT_TRUE(requested.empty());
+}
+
+TEST_F(DragDropTest, InAnOpenEditSessionADropChangesOnlyTheDraft) {
+    flags({.option = true});
+    dragTo(iconOf(app("alpha")), before(5));
+    EXPECT_TRUE(scene().isEditing);
+    ASSERT_TRUE(coordinator->draft());
+    EXPECT_EQ(firstPageOf(*coordinator->draft()).at(4), "bundle:alpha");
+    EXPECT_EQ(firstPageOf(savedLayout()), kStored);
+    flags({}); // the session commits with the drop in it
+    EXPECT_EQ(savedFirstPage().at(4), "bundle:alpha");
+}
+
+TEST_F(DragDropTest, AFolderMovesButNeverCombinesNorOpensANewPage) {
+    const LayoutItem tools = LayoutItem::folder(toolsID());
+    pickUp(iconOf(tools));
+    moveTo(onto(2)); // the middle of Bravo: a folder inserts beside it
+    EXPECT_FALSE(vc->drag()->target);
+    moveTo(rightEdge());
+    hold(0.5);
+    hold(0.9);
+    EXPECT_FALSE(vc->drag()->newPage);
+    EXPECT_EQ(vc->surfaceForTesting().dotViews().size(), 2u);
+    hold(0.5);
+    key(ui::keyCode::escape, "\x1b");
+    click({30, 700}); // nothing is left to drop
+    EXPECT_EQ(firstPageOf(savedLayout()), kStored);
+
+    openSmall(); // a new layout, with a folder of its own
+    dragTo(iconOf(LayoutItem::folder(toolsID())), before(5));
+    Ids expected = kStored;
+    expected.erase(expected.begin());
+    expected.insert(expected.begin() + 4, "folder:Tools");
+    EXPECT_EQ(savedFirstPage(), expected);
+}
+
+TEST_F(DragDropTest, EachDropAsksForOneMutation) {
+    using Action = DragDropResolver::DropAction;
+    using core::ContainerID;
+    using core::LayoutMutation;
+    const DropCommitter& committer = vc->dragsForTesting().committerForTesting();
+    const core::LayoutDocument& document = coordinator->committed();
+    const base::Uuid page = document.pages.at(0).id;
+    const core::LayoutFolder& folder = document.folders.at(0);
+    const ContainerID folderPage = ContainerID::folderPage(folder.id, folder.pages.at(0).id);
+    const auto carrying = [](std::vector<LayoutItem> members) {
+        Drag drag;
+        drag.item = members.at(0);
+        drag.members = std::move(members);
+        return drag;
+    };
+    const Drag alpha = carrying({app("alpha")});
+    const Drag stack = carrying({app("bravo"), app("charlie")});
+    const Drag toolsDrag = carrying({LayoutItem::folder(folder.id)});
+    const struct {
+        const char* name;
+        Action action;
+        Drag carried;
+        std::optional<LayoutMutation> expected;
+    } cases[] = {
+        {"a single application", Action::reorder(ContainerID::page(page), 3), alpha,
+         LayoutMutation::moveApp("bundle:alpha", ContainerID::page(page), 3)},
+        {"a stack", Action::reorder(ContainerID::page(page), 3), stack,
+         LayoutMutation::moveApps({"bundle:bravo", "bundle:charlie"}, ContainerID::page(page), 3)},
+        {"the new page", Action::reorder(ContainerID::page(vc->dragsForTesting().newPageIDForTesting()), 0),
+         stack, LayoutMutation::moveAppsToNewPage({"bundle:bravo", "bundle:charlie"})},
+        {"a folder on a main page", Action::reorder(ContainerID::page(page), 5), toolsDrag,
+         LayoutMutation::moveFolder(folder.id, page, 5)},
+        {"a folder into a folder's page", Action::reorder(folderPage, 0), toolsDrag, std::nullopt},
+        {"a new folder", Action::createFolder("bundle:delta", "bundle:alpha"), alpha,
+         LayoutMutation::createFolder("bundle:delta", "bundle:alpha", "Folder")},
+        {"a new folder of a stack", Action::createFolder("bundle:delta", "bundle:bravo"), stack,
+         LayoutMutation::createFolderWithApps("bundle:delta", {"bundle:bravo", "bundle:charlie"},
+                                              "Folder")},
+        // One application goes after everything stored on the folder's last page; a stack
+        // after the folder's other applications.
+        {"into a folder", Action::moveIntoFolder(folder.id), alpha,
+         LayoutMutation::moveApp("bundle:alpha", folderPage, 2)},
+        {"a stack into a folder", Action::moveIntoFolder(folder.id), stack,
+         LayoutMutation::moveApps({"bundle:bravo", "bundle:charlie"}, folderPage, 2)},
+        {"a cancel", Action::cancel(), alpha, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(committer.mutationFor(c.action, c.carried), c.expected);
+    }
+    const struct {
+        const char* name;
+        Action action;
+        Drag carried;
+        const char* reason;
+    } refused[] = {
+        {"a page that has gone", Action::reorder(ContainerID::page(base::Uuid::random()), 0),
+         alpha, "the drop target no longer exists"},
+        {"a folder that has gone", Action::moveIntoFolder(base::Uuid::random()), alpha,
+         "the folder no longer exists"},
+        {"a folder into a folder", Action::moveIntoFolder(folder.id), toolsDrag,
+         "the folder no longer exists"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        try {
+            (void)committer.mutationFor(c.action, c.carried);
+            ADD_FAILURE() << "not refused";
+        } catch (const core::LauncherError& error) {
+            EXPECT_EQ(error, core::LauncherError::invalidMutation(c.reason));
+        }
+    }
+}
+
+TEST_F(DragDropTest, ARefusedMutationIsShownAndTheSessionDiscarded) {
+    // The folder is emptied (and so removed) in the session's draft while the drag hovers its
+    // tile: the drop finds no folder to go into.
+    pickUp(iconOf(app("alpha")));
+    moveTo(onto(0));
+    base::runToCompletion(
+        main, coordinator->apply(core::LayoutMutation::moveApps(
+                  {"bundle:kilo", "bundle:lima"},
+                  core::ContainerID::page(coordinator->committed().pages.at(0).id), 0)));
+    release(onto(0));
+    land();
+    EXPECT_FALSE(coordinator->draft());
+    EXPECT_FALSE(scene().isEditing);
+    ASSERT_TRUE(vc->errorMessageForTesting());
+    EXPECT_EQ(viewLines.back(), "failure kind=invalidMutation");
+    EXPECT_EQ(firstPageOf(savedLayout()), kStored);
+    EXPECT_EQ(vc->mainCellsForTesting().at(1).item, app("alpha"));
+}
+
 } // namespace
 } // namespace velmora::presentation::testing
