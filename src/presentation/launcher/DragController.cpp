@@ -5,6 +5,8 @@
 #include "presentation/launcher/DropContext.h"
 #include "presentation/launcher/EdgeZone.h"
 #include "presentation/launcher/FolderPresenter.h"
+#include "presentation/launcher/ItemArrangement.h"
+#include "presentation/launcher/ItemMotion.h"
 #include "presentation/launcher/ItemViewRegistry.h"
 #include "presentation/launcher/LauncherContent.h"
 #include "presentation/launcher/PointerEvidence.h"
@@ -383,6 +385,15 @@ void DragController::cancel(std::string_view reason) {
         host_.setEditing(false);
     }
     host_.render(false);
+}
+
+void DragController::fly(std::vector<DragVisuals::Flight> flights, double iconSide) {
+    ItemMotion::fly(std::move(flights), iconSide, [weak = weakFactory_.weak()] {
+        if (weak) {
+            weak->visuals_.clearLandings();
+            weak->host_.render(false);
+        }
+    });
 }
 
 void DragController::cleanupState() {

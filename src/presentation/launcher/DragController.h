@@ -77,11 +77,17 @@ public:
     bool hasDragImage() const { return visuals_.hasProxy(); }
     // Keeps the drag image above the item views; the render's last step.
     void raiseDragImage() { visuals_.raiseProxy(); }
+    // Flies `flights` scaled from `iconSide`; once they have landed every landing item shows
+    // again and the launcher renders.
+    void fly(std::vector<DragVisuals::Flight> flights, double iconSide);
 
     // Test seams.
     const DragVisuals& visualsForTesting() const { return visuals_; }
     const DropCommitter& committerForTesting() const { return committer_; }
     base::Uuid newPageIDForTesting() const { return newPageID_; }
+    void setLandingItemsForTesting(std::unordered_set<core::LayoutItem> items) {
+        visuals_.setLandingItems(std::move(items));
+    }
 
 private:
     std::optional<DragDropResolver::Context> context() const;

@@ -1,7 +1,6 @@
 #include "presentation/launcher/DragVisuals.h"
 
 #include "platform/ui/Animator.h"
-#include "platform/ui/AnimationGroup.h"
 #include "platform/ui/BasicAnimation.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/MotionSettings.h"
@@ -32,8 +31,6 @@ constexpr double kGatherDuration = 0.22;
 constexpr double kGatherOpacity = 0.2;
 constexpr double kLandDuration = 0.2;
 constexpr double kShrunkScale = 0.45;
-constexpr double kFlightDuration = 0.3;
-constexpr double kFlightStagger = 0.03;
 constexpr double kReducedDuration = 0.01;
 constexpr double kSwallowedFraction = 0.2;
 constexpr double kProxyZ = 1000;
@@ -465,51 +462,7 @@ DragVisuals::scatterFlights(const std::vector<core::LayoutItem>& members,
 }
 
 void DragVisuals::fly(std::vector<Flight> flights, std::function<void()> done) {
-    if (flights.empty()) {
-        if (done) {
-            done();
-        }
-        return;
-    }
-    const double duration = animationDuration(kFlightDuration);
-    const ui::Animator* animator = ui::Animator::current();
-    const double now = animator != nullptr ? animator->now() : 0;
-    std::vector<std::shared_ptr<ui::Layer>> layers;
-    for (const Flight& flight : flights) {
-        layers.push_back(flight.layer);
-    }
-    ui::Transaction landing;
-    landing.setCompletion([layers = weakened(layers), done = std::move(done)] {
-        removeAll(layers);
-        if (done) {
-            done();
-        }
-    });
-    for (std::size_t k = 0; k < flights.size(); ++k) {
-        ui::Layer& layer = *flights[k].layer;
-        const base::Rect target = flights[k].target;
-        const double scale = iconSide_ > 0 ? target.width() / iconSide_ : 1;
-        const ui::LayerState shown = layer.presentation();
-        const ui::Transform3D transform = ui::Transform3D::makeScale(scale, scale);
-        setStill([&] {
-            layer.setPosition(centre(target));
-            layer.setTransform(transform);
-        });
-        ui::BasicAnimation move("position");
-        move.setFromValue(shown.position);
-        move.setToValue(centre(target));
-        ui::BasicAnimation resize("transform");
-        resize.setFromValue(shown.transform);
-        resize.setToValue(transform);
-        ui::AnimationGroup group;
-        group.addAnimation(move);
-        group.addAnimation(resize);
-        group.setDuration(duration);
-        group.setBeginTime(now + kFlightStagger * static_cast<double>(k));
-        group.setFillMode(ui::Animation::FillMode::backwards);
-        group.setTimingFunction(ui::TimingFunction::easeInEaseOut());
-        layer.addAnimation(group, "land");
-    }
+    ItemMotion::fly(std::move(flights), iconSide_, std::move(done));
 }
 
 void DragVisuals::holdLanding(const std::vector<core::LayoutItem>& members) {

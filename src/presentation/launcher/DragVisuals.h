@@ -4,6 +4,7 @@
 #include "core/model/LayoutItem.h"
 #include "platform/ui/ColorSpace.h"
 #include "presentation/launcher/DropPlan.h"
+#include "presentation/launcher/ItemMotion.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,10 +37,7 @@ struct VisualProfile;
 class DragVisuals {
 public:
     // A layer flying to `target`, in the grid view's coordinates.
-    struct Flight {
-        std::shared_ptr<ui::Layer> layer;
-        base::Rect target;
-    };
+    using Flight = ItemMotion::Flight;
     // Where carried icons land in a folder's tile: the tile's icon rectangle and the position,
     // among the folder's applications, of the first carried one.
     struct FolderTarget {
@@ -118,8 +116,8 @@ public:
     std::vector<Flight> scatterFlights(const std::vector<core::LayoutItem>& members,
                                        const core::LayoutItem& primary, base::Point from,
                                        std::shared_ptr<ui::Layer> proxy, bool panelShown);
-    // Flies `flights` (0.3 s each, 0.03 s apart), then removes their layers and runs `done`;
-    // with none, `done` runs at once.
+    // Flies `flights` from their places to their targets (scaled from the drag's icon side),
+    // then removes their layers and runs `done`; with none, `done` runs at once.
     void fly(std::vector<Flight> flights, std::function<void()> done);
 
     // The items whose views stay hidden until their landing has finished.
@@ -127,6 +125,9 @@ public:
     void holdLanding(const std::vector<core::LayoutItem>& members);
     void releaseLanding(const std::vector<core::LayoutItem>& members);
     void clearLandings() { landingItems_.clear(); }
+    void setLandingItems(std::unordered_set<core::LayoutItem> items) {
+        landingItems_ = std::move(items);
+    }
 
 private:
     // The view of `item` that is on its page and in the tree, on the main surface or in the

@@ -95,16 +95,4 @@ std::optional<Context> dropContext(const DropContextInput& input) {
     return input.drag->onFolder ? folderContext(input) : mainContext(input);
 }
 
-std::optional<base::Rect> targetIconFrame(const core::LayoutItem& item, const Context& context) {
-    const auto found = std::find(context.items.begin(), context.items.end(), item);
-    if (found == context.items.end()) {
-        return std::nullopt;
-    }
-    std::int64_t slot = found - context.items.begin();
-    if (context.placeholder && slot >= *context.placeholder) {
-        ++slot;
-    }
-    return context.grid.iconFrame(slot);
-}
-
 } // namespace velmora::presentation

@@ -27,8 +27,4 @@ struct DropContextInput {
 // into (no main layout yet, a sorted screen, a folder without its panel). Pure.
 std::optional<DragDropResolver::Context> dropContext(const DropContextInput& input);
 
-// The icon square of `item` in `context`, the gap counted; none when the item is not shown there.
-std::optional<base::Rect> targetIconFrame(const core::LayoutItem& item,
-                                          const DragDropResolver::Context& context);
-
 } // namespace velmora::presentation

@@ -100,16 +100,6 @@ TEST_F(DropContextTest, AFolderPageOutOfRangeIsTheFolderItselfAndEmpty) {
     EXPECT_EQ(shown->kind, DragDropResolver::ContextKind::folderPage(id, id));
 }
 
-TEST_F(DropContextTest, TheTargetSquareMovesPastTheGap) {
-    auto shown = context();
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(targetIconFrame(app("d"), *shown), layout->iconFrame(1));
-    shown->placeholder = 1;
-    EXPECT_EQ(targetIconFrame(app("a"), *shown), layout->iconFrame(0));
-    EXPECT_EQ(targetIconFrame(app("d"), *shown), layout->iconFrame(2));
-    EXPECT_FALSE(targetIconFrame(app("b"), *shown)); // carried
-}
-
 TEST_F(DropContextTest, AReleaseBecomesTheActionOfWhatItHovers) {
     drag.members = {app("b")};
     const auto shown = context();
