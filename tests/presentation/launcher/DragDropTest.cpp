@@ -3,6 +3,9 @@
 // by Escape, and a drop whose save is refused.
 #include "DragHarness.h"
 
+#include "base/Json.h"
+#include "presentation/launcher/TrackingEvidenceLog.h"
+
 namespace velmora::presentation::testing {
 namespace {
 
@@ -370,6 +373,37 @@ TEST_F(DragDropTest, ARefusedMutationIsShownAndTheSessionDiscarded) {
     EXPECT_EQ(viewLines.back(), "failure kind=invalidMutation");
     EXPECT_EQ(firstPageOf(savedLayout()), kStored);
     EXPECT_EQ(vc->mainCellsForTesting().at(1).item, app("alpha"));
+}
+
+TEST_F(DragDropTest, TheDragWritesItsStepsToTheEvidence) {
+    std::vector<base::Json> lines;
+    vc->setPointerEvidence(std::make_shared<TrackingEvidenceLog>([&](std::string_view bytes) {
+        const base::Json line = base::Json::parse(bytes);
+        if (line["kind"] == "drag") {
+            lines.push_back(line);
+        }
+    }));
+    commandClick({app("bravo"), app("charlie")});
+    pickUp(iconOf(app("bravo")));
+    moveTo(onto(5)); // Foxtrot, one slot on for the gap
+    dwellAt(before(6));
+    moveTo(rightEdge());
+    hold(0.5);
+    dwellAt(onto(3));
+    release(onto(3));
+    land();
+    std::vector<std::string> steps;
+    for (const base::Json& line : lines) {
+        steps.push_back(line["type"].get<std::string>() + ":" + line["detail"].get<std::string>());
+        EXPECT_TRUE(line["x"].is_number_integer());
+        EXPECT_LE(line["t"].get<double>(), clock.now());
+    }
+    // Held at the edge, the gap follows the pointer before the page turns.
+    EXPECT_EQ(steps, (std::vector<std::string>{"began:main stack 2", "target:app", "target:none",
+                                               "placeholder:5", "placeholder:4", "edgePage:1",
+                                               "placeholder:3",
+                                               "drop:reorder main slot 9 stack 2"}));
+    EXPECT_EQ(pagesOf(savedLayout()).at(0).back(), "bundle:charlie");
 }
 
 } // namespace
