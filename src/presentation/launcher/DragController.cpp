@@ -2,6 +2,7 @@
 
 #include "platform/ui/View.h"
 #include "presentation/launcher/DragHost.h"
+#include "presentation/launcher/DropActionNames.h"
 #include "presentation/launcher/DropContext.h"
 #include "presentation/launcher/EdgeZone.h"
 #include "presentation/launcher/FolderPresenter.h"
@@ -328,9 +329,9 @@ void DragController::finishDrag(base::Point point) {
         decideDrop(*drag_, point, context(),
                    [this](const std::string& appID) { return visuals_.mainViewFrame(appID); });
     const std::size_t count = drag_->members.size();
-    noteDrag("drop", point, evidenceKind(decision.action) + stackSuffix(count));
+    noteDrag("drop", point, DropActionNames::evidenceKind(decision.action) + stackSuffix(count));
     host_.diagnostic(base::DiagnosticLine("dragDrop")
-                         .add("action", diagnosticKind(decision.action))
+                         .add("action", DropActionNames::diagnosticKind(decision.action))
                          .add("count", count)
                          .add("surface", drag_->onFolder ? "folder" : "main")
                          .text());

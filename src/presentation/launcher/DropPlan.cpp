@@ -54,40 +54,4 @@ DropDecision decideDrop(const Drag& drag, base::Point point,
     return decision;
 }
 
-std::string evidenceKind(const DropAction& action) {
-    return std::visit(
-        [](const auto& value) -> std::string {
-            using Case = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<Case, DropAction::Reorder>) {
-                return std::string(value.container.isFolderPage() ? "reorder folder slot "
-                                                                  : "reorder main slot ") +
-                       std::to_string(value.visibleIndex);
-            } else if constexpr (std::is_same_v<Case, DropAction::CreateFolder>) {
-                return "createFolder";
-            } else if constexpr (std::is_same_v<Case, DropAction::MoveIntoFolder>) {
-                return "moveIntoFolder";
-            } else {
-                return "cancel";
-            }
-        },
-        action.value());
-}
-
-std::string diagnosticKind(const DropAction& action) {
-    return std::visit(
-        [](const auto& value) -> std::string {
-            using Case = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<Case, DropAction::Reorder>) {
-                return value.container.isFolderPage() ? "reorderFolder" : "reorderMain";
-            } else if constexpr (std::is_same_v<Case, DropAction::CreateFolder>) {
-                return "createFolder";
-            } else if constexpr (std::is_same_v<Case, DropAction::MoveIntoFolder>) {
-                return "moveIntoFolder";
-            } else {
-                return "cancel";
-            }
-        },
-        action.value());
-}
-
 } // namespace velmora::presentation

@@ -51,9 +51,4 @@ DropDecision decideDrop(const Drag& drag, base::Point point,
                         const std::optional<DragDropResolver::Context>& context,
                         const MainViewFrame& mainViewFrame);
 
-// The action as the drag evidence names it ("reorder main slot 3", "createFolder", …).
-std::string evidenceKind(const DragDropResolver::DropAction& action);
-// The action as the diagnostics name it ("reorderMain", "reorderFolder", …).
-std::string diagnosticKind(const DragDropResolver::DropAction& action);
-
 } // namespace velmora::presentation

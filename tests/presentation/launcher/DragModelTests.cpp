@@ -37,9 +37,8 @@ class DropContextTest : public ::testing::Test {
 public:
     DropContextTest() {
         layout = GridLayoutEngine().layout({1512, 982}, 2, 4, 2);
-        const base::Uuid page = base::Uuid::random();
-        core::ProjectedScreen first{page, false, 0, {}};
-        core::ProjectedScreen second{page, true, 8, {}};
+        core::ProjectedScreen first{pageID, false, 0, {}};
+        core::ProjectedScreen second{pageID, true, 8, {}};
         for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
             first.items.push_back(app(name));
         }
@@ -54,6 +53,7 @@ public:
         return dropContext({&drag, &scene, &content, &layout, &folder, bounds});
     }
 
+    base::Uuid pageID = base::Uuid::random();
     LauncherSceneReducer scene;
     LauncherSceneReducer::Content content;
     std::optional<GridLayoutEngine::Layout> layout;
@@ -116,8 +116,7 @@ TEST_F(DropContextTest, AReleaseBecomesTheActionOfWhatItHovers) {
 
     const DropDecision before = decideDrop(drag, {icon.minX() + 2, icon.midY()}, shown, frames);
     ASSERT_TRUE(before.landingPoint);
-    EXPECT_EQ(evidenceKind(before.action), "reorder main slot 3");
-    EXPECT_EQ(diagnosticKind(before.action), "reorderMain");
+    EXPECT_EQ(before.action, Action::reorder(core::ContainerID::page(pageID), 3));
     const base::Rect square = layout->iconFrame(3);
     EXPECT_EQ(*before.landingPoint, (base::Point{square.midX(), square.midY()}));
 
@@ -125,11 +124,10 @@ TEST_F(DropContextTest, AReleaseBecomesTheActionOfWhatItHovers) {
     Drag folderDrag = drag;
     folderDrag.item = LayoutItem::folder(base::Uuid::random());
     folderDrag.members = {folderDrag.item};
-    EXPECT_EQ(diagnosticKind(decideDrop(folderDrag, middle, context(), frames).action),
-              "reorderMain");
+    EXPECT_EQ(decideDrop(folderDrag, middle, context(), frames).action,
+              Action::reorder(core::ContainerID::page(pageID), 4)); // after the icon's middle
     EXPECT_EQ(decideDrop(drag, {-1, -1}, shown, frames).action, Action::cancel());
     EXPECT_EQ(decideDrop(drag, middle, std::nullopt, frames).action, Action::cancel());
-    EXPECT_EQ(evidenceKind(Action::moveIntoFolder(base::Uuid::random())), "moveIntoFolder");
 }
 
 } // namespace
