@@ -1,6 +1,7 @@
 #include "runtime/ProductShellActions.h"
 
 #include "base/Localized.h"
+#include "base/TemporaryDirectory.h"
 #include "runtime/ErrorDescription.h"
 
 #include <cerrno>
@@ -20,6 +21,12 @@ const char* flag(bool value) {
 
 ProductShellActions::ProductShellActions(Environment environment, base::Executor& mainExecutor)
     : environment_(std::move(environment)), mainExecutor_(mainExecutor) {}
+
+void ProductShellActions::changePreferences(PreferencesChange change) {
+    if (environment_.updatePreferences) {
+        base::startTask(mainExecutor_, changing(environment_.updatePreferences, std::move(change)));
+    }
+}
 
 bool ProductShellActions::checkForUpdates() {
     if (!environment_.checkForUpdatesNow) {
@@ -70,7 +77,7 @@ void ProductShellActions::addToDock() {
     const std::optional<std::string> failure =
         environment_.services != nullptr ? environment_.services->addToDock()
                                          : std::optional<std::string>("no shell services");
-    log(DiagnosticCategory::entry, "add to Dock via desktopEntry: " + failure.value_or("ok"));
+    log(DiagnosticCategory::entry, "add to Dock via finderCommand: " + failure.value_or("ok"));
     setMessage(failure ? std::optional(base::localized("Could not add to the Dock: ") + *failure)
                        : std::nullopt);
     refresh();
@@ -113,6 +120,15 @@ base::Task<void> ProductShellActions::checking(std::function<base::Task<void>()>
     }
 }
 
+base::Task<void> ProductShellActions::changing(PreferencesUpdate update,
+                                               PreferencesChange change) {
+    try {
+        co_await update(std::move(change));
+    } catch (...) {
+        // The runtime reports its own failures; nothing may reach the event loop.
+    }
+}
+
 base::Task<void> ProductShellActions::exporting(base::WeakPtr<ProductShellActions> self,
                                                 diagnostics::DiagnosticsLog* log,
                                                 std::string summary,
@@ -124,7 +140,12 @@ base::Task<void> ProductShellActions::exporting(base::WeakPtr<ProductShellAction
         if (pendingWrites) {
             co_await pendingWrites();
         }
-        archive = co_await log->exportArchive(destination.folder, std::move(summary));
+        // A folder of our own in the shared temporary root, kept for the user to pick up.
+        const std::filesystem::path folder =
+            destination.downloadFolder
+                ? *destination.downloadFolder
+                : base::TemporaryDirectory(destination.temporaryRoot, "velmora-export-").release();
+        archive = co_await log->exportArchive(folder, std::move(summary));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -140,25 +161,21 @@ base::Task<void> ProductShellActions::exporting(base::WeakPtr<ProductShellAction
     if (self->environment_.revealInFileManager) {
         self->environment_.revealInFileManager(archive);
     }
-    self->setMessage(savedMessage(destination, archive));
+    self->setMessage(savedMessage(destination.downloadFolder.has_value(), archive));
     self->refresh();
 }
 
-std::string ProductShellActions::savedMessage(const ExportDestination& destination,
+std::string ProductShellActions::savedMessage(bool inDownloadFolder,
                                               const std::filesystem::path& archive) {
-    if (destination.isDownloadFolder) {
+    if (inDownloadFolder) {
         return base::localized("Diagnostic log saved to Downloads: ") + archive.filename().string();
     }
     return base::localized("Diagnostic log saved to the temporary folder: ") + archive.string();
 }
 
 ProductShellActions::ExportDestination ProductShellActions::exportDestination() const {
-    if (environment_.downloadFolder) {
-        if (std::optional<std::filesystem::path> folder = environment_.downloadFolder()) {
-            return {std::move(*folder), true};
-        }
-    }
-    return {environment_.temporaryFolder, false};
+    return {environment_.downloadFolder ? environment_.downloadFolder() : std::nullopt,
+            environment_.temporaryRoot};
 }
 
 void ProductShellActions::setMessage(std::optional<std::string> message) const {

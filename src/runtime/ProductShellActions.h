@@ -5,6 +5,7 @@
 #include "base/WeakPtr.h"
 #include "diagnostics/DiagnosticSink.h"
 #include "diagnostics/DiagnosticsLog.h"
+#include "runtime/PreferencesUpdate.h"
 #include "runtime/ShellServices.h"
 
 #include <filesystem>
@@ -14,10 +15,10 @@
 
 namespace velmora::runtime {
 
-// The product shell's actions that reach outside the shell: the manual update check, restart,
-// quit, the input permission request, the dock icon and the export of the diagnostics. The
-// shell's settings-host operations call them; each reports its outcome through the shell's
-// last message. No platform here: the environment brings it. Main thread.
+// The product shell's actions that reach outside the shell: a preferences change, the manual
+// update check, restart, quit, the input permission request, the dock icon and the export of
+// the diagnostics. The shell's settings-host operations call them; each reports its outcome
+// through the shell's last message. No platform here: the environment brings it. Main thread.
 class ProductShellActions {
 public:
     // What the actions use. Operations may be empty where said; pointers are not owned.
@@ -35,12 +36,14 @@ public:
         std::function<base::Task<void>()> pendingDiagnosticWrites = {};
         // Runs the update service's manual check; empty without an update service.
         std::function<base::Task<void>()> checkForUpdatesNow = {};
+        // The runtime's validate-save-apply path for preferences.
+        PreferencesUpdate updatePreferences = {};
 
         // Of the platform.
         // The user's download folder when there is one.
         std::function<std::optional<std::filesystem::path>()> downloadFolder = {};
-        // Where an export goes without a download folder.
-        std::filesystem::path temporaryFolder = {};
+        // Where an export goes without a download folder: a private folder made inside it.
+        std::filesystem::path temporaryRoot = "/tmp";
         // Shows `file` in the file manager (or at least its folder).
         std::function<void(const std::filesystem::path& file)> revealInFileManager = {};
         // Asks the application to terminate in order.
@@ -65,6 +68,9 @@ public:
     ProductShellActions(const ProductShellActions&) = delete;
     ProductShellActions& operator=(const ProductShellActions&) = delete;
 
+    // Queues the runtime's update of the preferences by `change`; returns at once. The runtime
+    // reports the outcome (the shell hears of a saved change through its refresh).
+    void changePreferences(PreferencesChange change);
     // Queues the update service's manual check; answers false, queuing nothing, when there is
     // no update service (the shell then shows the check as unavailable).
     bool checkForUpdates();
@@ -83,27 +89,28 @@ public:
     // ("Could not add to the Dock: " on failure, none on success) and refreshes.
     void addToDock();
     // Without a diagnostics log does nothing. Otherwise takes the summary now and queues the
-    // export into the download folder (else the temporary folder), after every line logged so
-    // far; then reveals the archive and sets a message naming the folder used, or the failure,
-    // and refreshes.
+    // export into the download folder (else a new private folder in the temporary root), after
+    // every line logged so far; then reveals the archive and sets a message naming the folder
+    // used, or the failure, and refreshes.
     void exportDiagnostics();
 
 private:
+    // Where an export goes: the download folder, or a private folder made at export time.
     struct ExportDestination {
-        std::filesystem::path folder = {};
-        bool isDownloadFolder = false;
+        std::optional<std::filesystem::path> downloadFolder = std::nullopt;
+        std::filesystem::path temporaryRoot = {};
     };
 
     static base::Task<void> terminating(diagnostics::DiagnosticsLog* log, std::string message,
                                         std::function<void()> terminate);
     static base::Task<void> checking(std::function<base::Task<void>()> checkNow);
+    static base::Task<void> changing(PreferencesUpdate update, PreferencesChange change);
     static base::Task<void> exporting(base::WeakPtr<ProductShellActions> self,
                                       diagnostics::DiagnosticsLog* log, std::string summary,
                                       ExportDestination destination,
                                       std::function<base::Task<void>()> pendingWrites);
-    // The message of a finished export of `archive` to `destination`.
-    static std::string savedMessage(const ExportDestination& destination,
-                                    const std::filesystem::path& archive);
+    // The message of a finished export of `archive`, into the download folder or not.
+    static std::string savedMessage(bool inDownloadFolder, const std::filesystem::path& archive);
     ExportDestination exportDestination() const;
     void setMessage(std::optional<std::string> message) const;
     void refresh() const;
