@@ -142,7 +142,8 @@ std::optional<fs::path> XdgDirectories::userDirectory(std::string_view fileText,
         constexpr std::string_view homeVariable = "$HOME";
         if (value->starts_with(homeVariable) &&
             (value->size() == homeVariable.size() || (*value)[homeVariable.size()] == '/')) {
-            found = home / fs::path(value->substr(homeVariable.size())).relative_path();
+            const fs::path rest = fs::path(value->substr(homeVariable.size())).relative_path();
+            found = rest.empty() ? home : home / rest;
         } else if (!value->empty() && value->front() == '/') {
             found = fs::path(*value);
         } else {
