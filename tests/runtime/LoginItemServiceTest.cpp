@@ -1,7 +1,10 @@
 #include "base/LiveFileSystem.h"
+#include "base/ManualExecutor.h"
 #include "base/SystemError.h"
 #include "base/TemporaryDirectory.h"
+#include "coordinator/AppServices.h"
 #include "runtime/LiveShellServices.h"
+#include "runtime/LoginItemRegistration.h"
 #include "runtime/LoginItemService.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +101,51 @@ TEST_F(LiveShellServicesTest, WithoutItsOwnLocationNothingCanBeStarted) {
     EXPECT_FALSE(services.isDockPinned());
     EXPECT_THROW(services.relaunch(), base::SystemError);
     EXPECT_TRUE(fs::is_empty(home.path()));
+}
+
+TEST_F(LiveShellServicesTest, TheRunRegistersOnceAndRemembersItInThePreferences) {
+    LiveShellServices shell(configuration(), files);
+    coordinator::AppServices services(storage::LayoutStore::LoadResult::ready({}, false),
+                                      storage::PreferencesLoadResult::ready({}));
+    base::ManualExecutor main;
+    std::vector<std::string> lines;
+    int changes = 0;
+    LoginItemRegistration::Context context;
+    context.services = &services;
+    context.shellServices = &shell;
+    context.updatePreferences = [&](PreferencesChange change) -> base::Task<void> {
+        core::PreferencesDocument preferences = services.effectivePreferences();
+        change(preferences);
+        services.setEffectivePreferences(preferences);
+        ++changes;
+        co_return;
+    };
+    context.log = [&](diagnostics::DiagnosticCategory category, std::string line) {
+        EXPECT_EQ(category, diagnostics::DiagnosticCategory::system);
+        lines.push_back(std::move(line));
+    };
+
+    EXPECT_TRUE(base::runToCompletion(main, LoginItemRegistration::registerIfNeeded(context))
+                    .registeredNow);
+    EXPECT_TRUE(services.effectivePreferences().loginItemRegistered);
+    // The user removes the item; it stays removed.
+    fs::remove(home.path() / ".config/autostart/com.quillhaven.velmora.desktop");
+    EXPECT_FALSE(base::runToCompletion(main, LoginItemRegistration::registerIfNeeded(context))
+                     .registeredNow);
+    EXPECT_EQ(changes, 1);
+
+    // A refused registration is tried again next time: nothing is remembered.
+    coordinator::AppServices fresh(storage::LayoutStore::LoadResult::ready({}, false),
+                                   storage::PreferencesLoadResult::ready({}));
+    context.services = &fresh;
+    fs::create_directories(home.path() / ".config/autostart/com.quillhaven.velmora.desktop");
+    const auto refused = base::runToCompletion(main, LoginItemRegistration::registerIfNeeded(context));
+    EXPECT_FALSE(refused.registeredNow);
+    EXPECT_FALSE(fresh.effectivePreferences().loginItemRegistered);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "login item registered status=enabled");
+    EXPECT_EQ(lines[1], "login item unchanged status=notRegistered");
+    EXPECT_TRUE(lines[2].starts_with("login item unchanged status=register failed: ")) << lines[2];
 }
 
 } // namespace
