@@ -1,6 +1,9 @@
 #include "live/DesktopEntry.h"
 
+#include "base/SystemError.h"
+
 #include <algorithm>
+#include <cerrno>
 
 namespace velmora::live {
 namespace {
@@ -178,6 +181,11 @@ std::optional<DesktopEntry> DesktopEntry::parse(std::string_view text) {
 }
 
 std::string DesktopEntry::execValue(const std::vector<std::string>& arguments) {
+    if (!arguments.empty() && arguments.front().find('=') != std::string::npos) {
+        throw base::SystemError(std::string(base::kPosixErrorDomain), EINVAL,
+                                "a desktop entry cannot start a program whose path holds '=': " +
+                                    arguments.front());
+    }
     std::string out;
     for (const std::string& argument : arguments) {
         if (!out.empty()) {

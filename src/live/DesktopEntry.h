@@ -34,7 +34,8 @@ public:
     // The Exec value that runs `arguments` (the program first) with no shell: each argument
     // that holds a reserved character (or is empty) is double-quoted with '"', '`', '$' and '\'
     // escaped, and every '%' is doubled. Set it with set("Exec", ...), which adds the string
-    // escaping on top.
+    // escaping on top. Throws SystemError (EINVAL) when the program's name holds '=', which
+    // the format does not allow there, quoted or not.
     static std::string execValue(const std::vector<std::string>& arguments);
     // The arguments of the Exec value `value` (as value() answers it): quotes and escapes
     // removed, "%%" read as "%" and other field codes dropped; nothing when a quote is not

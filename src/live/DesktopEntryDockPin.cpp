@@ -28,7 +28,7 @@ std::optional<std::string> DesktopEntryDockPin::add() {
     try {
         DesktopEntryFile::install(path(), entry(), files_);
     } catch (const base::SystemError& error) {
-        if (error.isPosix(EEXIST)) {
+        if (error.isPosix(EEXIST) || error.isPosix(EINVAL)) {
             return error.localizedDescription();
         }
         return "could not write " + path().string() + " (" + error.localizedDescription() + ")";

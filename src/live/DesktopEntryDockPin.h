@@ -32,7 +32,8 @@ public:
 
     // The entry's path.
     std::filesystem::path path() const { return applicationsFolder_ / fileName_; }
-    // The entry add writes (before the mark of DesktopEntryFile).
+    // The entry add writes (before the mark of DesktopEntryFile); throws SystemError when the
+    // executable cannot be named in one.
     DesktopEntry entry() const;
 
 private:

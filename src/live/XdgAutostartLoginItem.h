@@ -37,7 +37,8 @@ public:
 
     // The entry's path.
     std::filesystem::path path() const { return autostartFolder_ / fileName_; }
-    // The entry registerItem writes (before the mark of DesktopEntryFile).
+    // The entry registerItem writes (before the mark of DesktopEntryFile); throws SystemError
+    // when the executable cannot be named in one.
     DesktopEntry entry() const;
 
 private:

@@ -1,3 +1,4 @@
+#include "base/SystemError.h"
 #include "live/DesktopEntry.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,8 @@ TEST(DesktopEntryTest, RefusesWhatIsNoDesktopEntry) {
     EXPECT_FALSE(DesktopEntry::parse("[Desktop Entry]\njust words\n").has_value());
     EXPECT_FALSE(DesktopEntry::execArguments("\"/unclosed quote").has_value());
     EXPECT_FALSE(DesktopEntry::execArguments("\"bad \\q escape\"").has_value());
+    // The format allows no '=' in the program's name, so no entry could start it.
+    EXPECT_THROW(DesktopEntry::execValue({"/opt/a=b/velmora"}), base::SystemError);
 }
 
 } // namespace

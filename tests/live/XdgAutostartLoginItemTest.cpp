@@ -124,6 +124,11 @@ TEST_F(XdgAutostartLoginItemTest, AFailedWriteLeavesNoEntryAndNoScratchFile) {
     EXPECT_THROW(item().registerItem(), base::SystemError);
     EXPECT_TRUE(folderNames().empty());
     EXPECT_EQ(item().state(), State::absent);
+
+    // A program no entry can name is refused before anything is written.
+    files.reset();
+    EXPECT_THROW(item("/opt/a=b/velmora").registerItem(), base::SystemError);
+    EXPECT_TRUE(folderNames().empty());
 }
 
 } // namespace
