@@ -8,6 +8,7 @@ test: deps
 	cmake --preset debug
 	cmake --build --preset debug
 	ctest --preset debug
+	scripts/run-fuzz 3
 
 bench: deps
 	cmake --preset release

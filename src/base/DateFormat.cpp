@@ -110,6 +110,25 @@ std::string logDayText(WallTime time, const TimeZone& zone) {
     return text;
 }
 
+std::optional<TimeZone::CivilDate> parseLogDayText(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0) {
+        return std::nullopt;
+    }
+    const chrono::year_month_day date{chrono::year(year),
+                                      chrono::month(static_cast<unsigned>(month)),
+                                      chrono::day(static_cast<unsigned>(day))};
+    if (!date.ok()) {
+        return std::nullopt;
+    }
+    return TimeZone::CivilDate{year, month, day};
+}
+
 std::string exportStamp(WallTime time, const TimeZone& zone) {
     return compactStamp(zone.civilTime(time), '-');
 }

@@ -18,6 +18,10 @@ std::string logLineTime(WallTime time, const TimeZone& zone);
 // The date of a diagnostics day file, as in "app-2026-12-25.log": "2026-12-25".
 std::string logDayText(WallTime time, const TimeZone& zone);
 
+// The date written by logDayText ("2026-12-25": four, two and two ASCII digits); nothing for any
+// other text, including an impossible date such as 2026-02-31.
+std::optional<TimeZone::CivilDate> parseLogDayText(std::string_view text);
+
 // The stamp of an exported diagnostics archive and its folder: "20261225-200509".
 std::string exportStamp(WallTime time, const TimeZone& zone);
 

@@ -60,6 +60,12 @@ void FaultInjectingFileSystem::injectFailure(Operation operation, std::optional<
     faults_.push_back(Fault{operation, std::move(path), std::move(error), once});
 }
 
+void FaultInjectingFileSystem::injectAction(Operation operation, std::optional<fs::path> path,
+                                            std::function<void()> action) {
+    const std::lock_guard lock(mutex_);
+    actions_.push_back(Action{operation, std::move(path), std::move(action)});
+}
+
 void FaultInjectingFileSystem::limitWrites(std::optional<std::size_t> maxBytes) {
     const std::lock_guard lock(mutex_);
     writeLimit_ = maxBytes;
@@ -68,23 +74,47 @@ void FaultInjectingFileSystem::limitWrites(std::optional<std::size_t> maxBytes) 
 void FaultInjectingFileSystem::reset() {
     const std::lock_guard lock(mutex_);
     faults_.clear();
+    actions_.clear();
     writeLimit_.reset();
+}
+
+bool FaultInjectingFileSystem::applies(Operation operation, const std::optional<fs::path>& injected,
+                                       Operation called, const fs::path& path,
+                                       const fs::path* other) {
+    if (operation != called) {
+        return false;
+    }
+    if (!injected) {
+        return true;
+    }
+    return samePath(*injected, path) || (other != nullptr && samePath(*injected, *other));
+}
+
+void FaultInjectingFileSystem::runAction(Operation operation, const fs::path& path,
+                                         const fs::path* other) const {
+    std::function<void()> action;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = std::find_if(actions_.begin(), actions_.end(), [&](const Action& a) {
+            return applies(a.operation, a.path, operation, path, other);
+        });
+        if (found == actions_.end()) {
+            return;
+        }
+        action = std::move(found->run);
+        actions_.erase(found);
+    }
+    action();
 }
 
 std::optional<SystemError> FaultInjectingFileSystem::takeFault(Operation operation,
                                                                const fs::path& path,
                                                                const fs::path* other) const {
+    runAction(operation, path, other);
     const std::lock_guard lock(mutex_);
-    const auto matches = [&](const Fault& fault) {
-        if (fault.operation != operation) {
-            return false;
-        }
-        if (!fault.path) {
-            return true;
-        }
-        return samePath(*fault.path, path) || (other != nullptr && samePath(*fault.path, *other));
-    };
-    const auto found = std::find_if(faults_.begin(), faults_.end(), matches);
+    const auto found = std::find_if(faults_.begin(), faults_.end(), [&](const Fault& fault) {
+        return applies(fault.operation, fault.path, operation, path, other);
+    });
     if (found == faults_.end()) {
         return std::nullopt;
     }
@@ -120,6 +150,11 @@ ReplaceResult FaultInjectingFileSystem::replaceAtomically(const fs::path& path, 
 void FaultInjectingFileSystem::replaceWithLink(const fs::path& source, const fs::path& target) {
     throwIfFaulty(Operation::replaceWithLink, target, &source);
     inner_.replaceWithLink(source, target);
+}
+
+void FaultInjectingFileSystem::append(const fs::path& path, const Bytes& bytes, unsigned mode) {
+    throwIfFaulty(Operation::append, path);
+    inner_.append(path, bytes, mode);
 }
 
 std::unique_ptr<WritableFile> FaultInjectingFileSystem::createExclusive(const fs::path& path,

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -26,6 +27,7 @@ public:
         replaceAtomically,
         folderSync,
         replaceWithLink,
+        append,
         createExclusive,
         renameExclusive,
         createDirectories,
@@ -52,10 +54,15 @@ public:
     // earliest matching injection fires first.
     void injectFailure(Operation operation, std::optional<std::filesystem::path> path,
                        SystemError error, bool once = false);
+    // Runs `action` a single time, just before the next `operation` on `path` (on any path when
+    // nothing) passes through: a change that races the caller, such as a folder removed between
+    // its listing and the next look at it. The call then goes on, unless a failure is injected.
+    void injectAction(Operation operation, std::optional<std::filesystem::path> path,
+                      std::function<void()> action);
     // Files that createExclusive opens from now on accept at most `maxBytes` bytes in all and
     // then report no progress (write returns 0); nothing lifts the limit for new files.
     void limitWrites(std::optional<std::size_t> maxBytes);
-    // Forgets every injected failure and the write limit.
+    // Forgets every injected failure and action and the write limit.
     void reset();
 
     Bytes readAll(const std::filesystem::path& path,
@@ -64,6 +71,8 @@ public:
                                     unsigned mode = 0600) override;
     void replaceWithLink(const std::filesystem::path& source,
                          const std::filesystem::path& target) override;
+    void append(const std::filesystem::path& path, const Bytes& bytes,
+                unsigned mode = 0600) override;
     std::unique_ptr<WritableFile> createExclusive(const std::filesystem::path& path,
                                                   unsigned mode = 0600) override;
     int renameExclusive(const std::filesystem::path& from,
@@ -89,7 +98,21 @@ private:
         bool once = false;
     };
 
-    // The injected failure for this call, if any, consuming a one-time injection.
+    struct Action {
+        Operation operation = Operation::readAll;
+        std::optional<std::filesystem::path> path;
+        std::function<void()> run;
+    };
+
+    // True when an injection for `operation` on `injected` applies to this call.
+    static bool applies(Operation operation, const std::optional<std::filesystem::path>& injected,
+                        Operation called, const std::filesystem::path& path,
+                        const std::filesystem::path* other);
+    // Runs the injected action for this call, if any, outside the lock.
+    void runAction(Operation operation, const std::filesystem::path& path,
+                   const std::filesystem::path* other) const;
+    // The injected failure for this call, if any, consuming a one-time injection; runs the
+    // call's injected action first.
     std::optional<SystemError> takeFault(Operation operation, const std::filesystem::path& path,
                                          const std::filesystem::path* other = nullptr) const;
     void throwIfFaulty(Operation operation, const std::filesystem::path& path,
@@ -98,6 +121,7 @@ private:
     FileSystem& inner_;
     mutable std::mutex mutex_;
     mutable std::vector<Fault> faults_;     // guarded by mutex_; consumed by const calls too
+    mutable std::vector<Action> actions_;   // guarded by mutex_; consumed by const calls too
     std::optional<std::size_t> writeLimit_; // guarded by mutex_
 };
 

@@ -81,6 +81,12 @@ public:
     virtual void replaceWithLink(const std::filesystem::path& source,
                                  const std::filesystem::path& target) = 0;
 
+    // Appends `bytes` at the end of the file, creating it with permissions `mode` when missing.
+    // The file is opened with O_APPEND, so a writer in another process never lands inside
+    // these bytes; nothing is synced.
+    virtual void append(const std::filesystem::path& path, const Bytes& bytes,
+                        unsigned mode = 0600) = 0;
+
     // Opens a new file for writing only if nothing of that name exists (O_CREAT|O_EXCL).
     // Returns nullptr when the name is taken; throws SystemError for any other failure.
     virtual std::unique_ptr<WritableFile> createExclusive(const std::filesystem::path& path,

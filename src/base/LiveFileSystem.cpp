@@ -423,6 +423,17 @@ void LiveFileSystem::replaceWithLink(const fs::path& source, const fs::path& tar
     }
 }
 
+void LiveFileSystem::append(const fs::path& path, const Bytes& bytes, unsigned mode) {
+    const int fd = openRetrying(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
+                                static_cast<mode_t>(mode & 07777));
+    if (fd < 0) {
+        fail(errno);
+    }
+    Descriptor descriptor(fd);
+    writeAll(fd, bytes.data(), bytes.size());
+    descriptor.close();
+}
+
 std::unique_ptr<WritableFile> LiveFileSystem::createExclusive(const fs::path& path, unsigned mode) {
     const int fd = openRetrying(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                                 static_cast<mode_t>(mode & 07777));

@@ -18,6 +18,9 @@ public:
     // link(2) to a fresh hidden name beside `target`, then rename(2) over it.
     void replaceWithLink(const std::filesystem::path& source,
                          const std::filesystem::path& target) override;
+    // open(O_WRONLY|O_CREAT|O_APPEND) and write(2) until every byte is written.
+    void append(const std::filesystem::path& path, const Bytes& bytes,
+                unsigned mode = 0600) override;
     // Opens a new file with open(O_CREAT|O_EXCL); closing it syncs the file and its folder.
     std::unique_ptr<WritableFile> createExclusive(const std::filesystem::path& path,
                                                   unsigned mode = 0600) override;

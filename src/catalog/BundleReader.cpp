@@ -191,11 +191,22 @@ BundleInfo BundleReader::read(const fs::path& bundle) const {
     return read(scope);
 }
 
-BundleInfo BundleReader::read(const fs::path& bundle,
-                              std::optional<BundleSignature>& signature) const {
+std::optional<BundleInfo> BundleReader::read(const fs::path& bundle,
+                                             std::optional<BundleSignature>& signature) const {
     Scope scope(fileSystem_, bundle);
     BundleInfo info = read(scope);
     signature = scope.signature();
+    if (!info.information || !signature) {
+        // Nothing read, or something failed: a bundle removed meanwhile is no bundle without
+        // an Info.plist. A bundle that cannot be examined is not taken for gone.
+        try {
+            const auto status = fileSystem_.status(bundle);
+            if (!status || status->type != base::FileType::directory) {
+                return std::nullopt;
+            }
+        } catch (const base::SystemError&) {
+        }
+    }
     return info;
 }
 

@@ -29,9 +29,10 @@ public:
     BundleInfo read(const std::filesystem::path& bundle) const;
 
     // The same, and in `signature` what the description depends on inside the bundle; nothing
-    // there when it depends on more (a symbolic link, a read that failed).
-    BundleInfo read(const std::filesystem::path& bundle,
-                    std::optional<BundleSignature>& signature) const;
+    // there when it depends on more (a symbolic link, a read that failed). Nothing at all when
+    // the bundle itself is gone (removed, or a file in its place) and so gave nothing to read.
+    std::optional<BundleInfo> read(const std::filesystem::path& bundle,
+                                   std::optional<BundleSignature>& signature) const;
 
     // `bundle` / `relative` when every component of `relative` is a plain name and the path,
     // with its symbolic links resolved, stays inside the bundle; nothing otherwise.

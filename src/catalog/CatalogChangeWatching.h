@@ -18,7 +18,8 @@ public:
                        std::function<void()> onChange) = 0;
 
     // Ends the watch and waits for a callback in progress (unless called from inside it).
-    // Safe when never started, more than once, and from inside `onChange`.
+    // Safe when never started, more than once, from inside `onChange` (which may start the
+    // watch again) and from several threads at once.
     virtual void stop() = 0;
 };
 

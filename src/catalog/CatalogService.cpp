@@ -6,6 +6,7 @@
 #include "core/model/LauncherError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <coroutine>
 #include <exception>
 #include <map>
@@ -34,6 +35,12 @@ bool hasAppExtension(std::string_view name) {
 
 bool isHidden(const std::string& name) {
     return name.starts_with('.');
+}
+
+// The listing failed because the folder is no longer there (removed, or a file in its place):
+// an uninstaller at work, not a folder that cannot be read.
+bool vanished(const base::SystemError& error, bool wasFolder) {
+    return error.isPosix(ENOENT) || (wasFolder && error.isPosix(ENOTDIR));
 }
 
 bool isUnderSystem(const fs::path& path) {
@@ -245,7 +252,9 @@ base::Task<std::vector<core::AppRecord>> CatalogService::scanRoot(std::size_t ro
     std::vector<core::AppRecord> records;
     records.reserve(leaves.size());
     for (auto& leaf : leaves) {
-        records.push_back(co_await makeRecord(std::move(leaf)));
+        if (auto record = co_await makeRecord(std::move(leaf))) {
+            records.push_back(std::move(*record));
+        }
     }
     co_return records;
 }
@@ -255,12 +264,14 @@ std::vector<AppLeaf> CatalogService::collectLeaves(const fs::path& root,
     struct Folder {
         fs::path path;
         std::optional<std::pair<std::uint64_t, std::uint64_t>> identity; // (device, inode)
+        bool wasFolder = true; // a folder when the walk found it
     };
     std::vector<AppLeaf> leaves;
     std::set<std::pair<std::uint64_t, std::uint64_t>> visited; // a bind mount can lead back
-    std::vector<Folder> stack(1, Folder{root, std::nullopt});
+    std::vector<Folder> stack(1, Folder{root, std::nullopt, false});
     if (struct stat status{}; ::stat(root.c_str(), &status) == 0) {
         stack.front().identity = {status.st_dev, status.st_ino}; // the root may be a link
+        stack.front().wasFolder = S_ISDIR(status.st_mode);
     }
     while (!stack.empty()) {
         const Folder folder = std::move(stack.back());
@@ -268,7 +279,16 @@ std::vector<AppLeaf> CatalogService::collectLeaves(const fs::path& root,
         if (folder.identity && !visited.insert(*folder.identity).second) {
             continue;
         }
-        for (const auto& name : fileManager_.list(folder.path)) { // a failure ends the walk
+        std::vector<std::string> names;
+        try {
+            names = fileManager_.list(folder.path);
+        } catch (const base::SystemError& error) {
+            if (vanished(error, folder.wasFolder)) {
+                continue; // and everything below it with it
+            }
+            throw; // any other failure ends the walk
+        }
+        for (const auto& name : names) {
             fs::path entry = folder.path / name;
             std::optional<base::FileStatus> status;
             try {
@@ -313,19 +333,26 @@ std::vector<AppLeaf> CatalogService::collectLeaves(const fs::path& root,
     return leaves;
 }
 
-core::AppRecord CatalogService::describeBundle(const AppLeaf& leaf) {
+std::optional<core::AppRecord> CatalogService::describeBundle(const AppLeaf& leaf) {
     if (const auto* kept = bundleCache_.find(leaf.canonicalURL, leaf.status)) {
         return *kept;
     }
     std::optional<BundleSignature> signature;
-    core::AppRecord description =
-        descriptionOf(leaf.canonicalURL, bundleReader_.read(leaf.canonicalURL, signature));
+    const auto info = bundleReader_.read(leaf.canonicalURL, signature);
+    if (!info) {
+        return std::nullopt; // removed since the walk found it
+    }
+    core::AppRecord description = descriptionOf(leaf.canonicalURL, *info);
     bundleCache_.keep(leaf.canonicalURL, leaf.status, std::move(signature), description);
     return description;
 }
 
-base::Task<core::AppRecord> CatalogService::makeRecord(AppLeaf leaf) {
-    core::AppRecord record = describeBundle(leaf);
+base::Task<std::optional<core::AppRecord>> CatalogService::makeRecord(AppLeaf leaf) {
+    auto described = describeBundle(leaf);
+    if (!described) {
+        co_return std::nullopt;
+    }
+    core::AppRecord record = std::move(*described);
     record.isSymbolicLink = leaf.isSymbolicLink;
     record.isSystem = isUnderSystem(leaf.canonicalURL) || isUnderSystem(leaf.sourceURL);
     record.deletionCandidate = !record.isSystem;

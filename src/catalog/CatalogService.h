@@ -37,7 +37,8 @@ public:
 
     // Scans the roots and returns the current snapshot: the previous one, generation and all,
     // when nothing changed. Joins a scan already running. Throws LauncherError
-    // (catalogUnavailable) when a folder below a root cannot be listed.
+    // (catalogUnavailable) when a folder below a root cannot be listed; a folder or bundle
+    // removed while the scan runs is simply absent.
     base::Task<core::CatalogSnapshot> refresh();
 
     // The roots of an ordinary run: /Applications, the user's Applications folder (when the
@@ -50,10 +51,11 @@ private:
 
     base::Task<core::CatalogSnapshot> performRefresh();
     base::Task<std::vector<core::AppRecord>> scanRoot(std::size_t rootIndex);
-    base::Task<core::AppRecord> makeRecord(AppLeaf leaf);
+    // The leaf's record; nothing when its bundle was removed since the walk found it.
+    base::Task<std::optional<core::AppRecord>> makeRecord(AppLeaf leaf);
     // The record's fields that the leaf's bundle gives itself: kept from the last scan when
-    // nothing they came from changed, else read.
-    core::AppRecord describeBundle(const AppLeaf& leaf);
+    // nothing they came from changed, else read; nothing when the bundle is gone.
+    std::optional<core::AppRecord> describeBundle(const AppLeaf& leaf);
     std::vector<AppLeaf> collectLeaves(const std::filesystem::path& root,
                                        std::size_t rootIndex) const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -52,21 +53,21 @@ private:
 
 } // namespace
 
-// One watch from start to stop. After start() it is touched only by the watcher thread, except
-// for requestStop(), which any thread may call.
+// One watch from start to stop: the inotify descriptor, the watches below the roots and the
+// batch being gathered. Made and first synced by start(); from then on touched only by the
+// watcher thread.
 class InotifyCatalogWatcher::Session {
 public:
-    Session(std::vector<fs::path> roots, std::function<void()> onChange, double latency)
-        : inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
-          wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), roots_(std::move(roots)),
-          latency_(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-              std::chrono::duration<double>(latency > 0 ? latency : 0))),
-          onChange_(std::move(onChange)) {}
+    Session(std::vector<fs::path> roots, double latency)
+        : inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), roots_(std::move(roots)),
+          latency_(std::chrono::duration_cast<Clock::duration>(
+              std::chrono::duration<double>(latency > 0 ? latency : 0))) {}
 
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    bool usable() const { return inotify_.get() >= 0 && wake_.get() >= 0; }
+    bool usable() const { return inotify_.get() >= 0; }
+    int descriptor() const { return inotify_.get(); }
 
     // Watches every folder below the roots, and the nearest existing parent of a missing root.
     // Folders no longer present lose their watch.
@@ -88,69 +89,46 @@ public:
         watches_ = std::move(watches);
     }
 
-    // The watcher thread's loop: gathers events, and reports them once `latency` has passed
-    // since the first of a batch.
-    void run() {
-        using Clock = std::chrono::steady_clock;
-        bool gathering = false; // a batch has begun; report it at `deadline`
-        Clock::time_point deadline = Clock::now();
-        bool structureChanged = false;
-        while (!stopping()) {
-            int timeout = -1;
-            if (gathering) {
-                const auto left =
-                    std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-                timeout = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
-            }
-            pollfd descriptors[2] = {{inotify_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}};
-            const int ready = ::poll(descriptors, 2, timeout);
-            if (ready < 0 && errno != EINTR) {
-                return;
-            }
-            if (stopping() || (descriptors[1].revents & POLLIN) != 0) {
-                return;
-            }
-            if ((descriptors[0].revents & POLLIN) != 0) {
-                bool changed = false;
-                drainEvents(changed, structureChanged);
-                if (changed && !gathering) {
-                    gathering = true;
-                    deadline = Clock::now() + latency_;
-                }
-            }
-            if (gathering && Clock::now() >= deadline) {
-                gathering = false;
-                if (structureChanged) {
-                    structureChanged = false;
-                    syncWatches(); // before the report, so the refresh it causes sees them all
-                }
-                deliver();
-            }
+    // How long poll may wait before the batch being gathered is due: milliseconds, -1 for
+    // as long as it takes when no batch has begun.
+    int pollTimeout() const {
+        if (!gathering_) {
+            return -1;
         }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
+        return static_cast<int>(std::max<std::int64_t>(left.count(), 0));
     }
 
-    // Clears the callback and wakes the thread so that it ends. Any thread.
-    void requestStop() {
-        {
-            std::lock_guard guard(callbackLock_);
-            onChange_ = nullptr;
-            stopping_ = true;
+    // Takes in the events that arrived (when `readable`); true when a batch is now due, the
+    // watches already brought up to date for the refresh its report causes.
+    bool advance(bool readable) {
+        if (readable) {
+            bool changed = false;
+            drainEvents(changed, structureChanged_);
+            if (changed && !gathering_) {
+                gathering_ = true;
+                deadline_ = Clock::now() + latency_;
+            }
         }
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto written = ::write(wake_.get(), &one, sizeof one);
+        if (!gathering_ || Clock::now() < deadline_) {
+            return false;
+        }
+        gathering_ = false;
+        if (structureChanged_) {
+            structureChanged_ = false;
+            syncWatches();
+        }
+        return true;
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     struct Watch {
         fs::path path;
         bool tree = false;                  // a folder of the watched trees
         std::set<std::string> awaitedNames; // for the parent of a missing root: its next name
     };
-
-    bool stopping() {
-        std::lock_guard guard(callbackLock_);
-        return stopping_;
-    }
 
     int addWatch(const fs::path& path, bool followLink) {
         const std::uint32_t mask = kFolderEvents | (followLink ? 0 : IN_DONT_FOLLOW);
@@ -247,78 +225,173 @@ private:
         }
     }
 
-    void deliver() {
-        std::function<void()> callback;
-        {
-            std::lock_guard guard(callbackLock_);
-            if (stopping_) {
-                return;
-            }
-            callback = onChange_;
-        }
-        if (callback) {
-            callback(); // outside the lock, so it may stop or restart the watcher
-        }
-    }
-
     FileDescriptor inotify_;
-    FileDescriptor wake_;
     std::vector<fs::path> roots_ = {};
-    std::chrono::steady_clock::duration latency_{};
+    Clock::duration latency_{};
     std::map<int, Watch> watches_ = {};
-
-    std::mutex callbackLock_; // guards onChange_ and stopping_
-    std::function<void()> onChange_ = nullptr;
-    bool stopping_ = false;
+    bool gathering_ = false;          // a batch has begun; report it at deadline_
+    Clock::time_point deadline_ = {}; // when the batch being gathered is due
+    bool structureChanged_ = false;   // folders came or went since the watches were synced
 };
 
-InotifyCatalogWatcher::InotifyCatalogWatcher(double latency) : latency_(latency) {}
+// What the watcher shares with its thread, which outlives the watcher when it is destroyed
+// from inside its own callback. Every start and stop raises the generation; the thread
+// serves the session of the generation it last saw and reports only while that generation is
+// current, so a report never reaches a callback that a start or stop has replaced.
+struct InotifyCatalogWatcher::State {
+    State() : wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    // Makes the thread look at the generation again.
+    void wakeThread() const {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(wake.get(), &one, sizeof one);
+    }
+
+    // The watcher thread's loop, until the watcher goes.
+    void run() {
+        while (true) {
+            std::shared_ptr<Session> current;
+            std::uint64_t seen = 0;
+            {
+                std::lock_guard guard(lock);
+                if (shuttingDown) {
+                    return;
+                }
+                current = session;
+                seen = generation;
+            }
+            pollfd descriptors[2] = {{wake.get(), POLLIN, 0},
+                                     {current ? current->descriptor() : -1, POLLIN, 0}};
+            const int ready = ::poll(descriptors, 2, current ? current->pollTimeout() : -1);
+            if (ready < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return; // the watcher goes silent
+            }
+            if ((descriptors[0].revents & POLLIN) != 0) {
+                std::uint64_t count = 0;
+                [[maybe_unused]] const auto got = ::read(wake.get(), &count, sizeof count);
+                continue;
+            }
+            if (current && current->advance((descriptors[1].revents & POLLIN) != 0)) {
+                deliver(seen);
+            }
+        }
+    }
+
+    // Calls the callback of generation `seen` while it is still current, outside the lock so
+    // that it may start or stop the watcher.
+    void deliver(std::uint64_t seen) {
+        std::function<void()> callback;
+        {
+            std::lock_guard guard(lock);
+            if (shuttingDown || seen != generation || !onChange) {
+                return;
+            }
+            callback = onChange;
+            inCallback = true;
+            callbackGeneration = seen;
+            ++callbacksBegun;
+        }
+        callback();
+        callback = nullptr; // before stop() may return: nothing of it is held after
+        {
+            std::lock_guard guard(lock);
+            inCallback = false;
+        }
+        callbackEnded.notify_all();
+    }
+
+    const FileDescriptor wake; // an eventfd; its value is unused
+
+    std::mutex lock; // guards everything below
+    std::condition_variable callbackEnded;
+    std::shared_ptr<Session> session = nullptr; // the watch wanted; nothing when stopped
+    std::function<void()> onChange = nullptr;
+    std::uint64_t generation = 0;
+    std::thread::id threadID = {}; // of the watcher thread, once it runs
+    bool inCallback = false;
+    std::uint64_t callbackGeneration = 0; // what the running callback's own calls last made it
+    std::uint64_t callbacksBegun = 0;
+    bool shuttingDown = false;
+};
+
+InotifyCatalogWatcher::InotifyCatalogWatcher(double latency)
+    : latency_(latency), state_(std::make_shared<State>()) {}
 
 InotifyCatalogWatcher::~InotifyCatalogWatcher() {
-    stop();
-}
-
-void InotifyCatalogWatcher::start(std::vector<std::filesystem::path> roots,
-                                  std::function<void()> onChange) {
-    stop();
-    auto session = std::make_shared<Session>(std::move(roots), std::move(onChange), latency_);
-    if (!session->usable()) {
-        return;
-    }
-    session->syncWatches();
-    std::thread thread;
-    try {
-        thread = std::thread([session] {
-            ::pthread_setname_np(::pthread_self(), "catalog-watcher");
-            session->run();
-        });
-    } catch (const std::system_error&) {
-        return;
-    }
-    std::lock_guard guard(lock_);
-    session_ = std::move(session);
-    thread_ = std::move(thread);
-}
-
-void InotifyCatalogWatcher::stop() {
     std::shared_ptr<Session> session;
+    std::function<void()> onChange;
     std::thread thread;
     {
-        std::lock_guard guard(lock_);
-        session = std::move(session_);
+        std::lock_guard guard(state_->lock);
+        state_->shuttingDown = true;
+        ++state_->generation; // a callback running now can no longer start anything
+        session = std::exchange(state_->session, nullptr);
+        onChange = std::exchange(state_->onChange, nullptr);
         thread = std::move(thread_);
     }
-    if (!session) {
-        return;
-    }
-    session->requestStop();
+    state_->wakeThread();
     if (!thread.joinable()) {
         return;
     }
     if (thread.get_id() == std::this_thread::get_id()) {
-        thread.detach(); // called from the callback: the thread ends when the callback returns
+        thread.detach(); // destroyed from its own callback: the thread ends when that returns
     } else {
         thread.join();
+    }
+}
+
+void InotifyCatalogWatcher::start(std::vector<std::filesystem::path> roots,
+                                  std::function<void()> onChange) {
+    auto session = std::make_shared<Session>(std::move(roots), latency_);
+    if (!session->usable() || state_->wake.get() < 0) {
+        replace(nullptr, nullptr); // inotify is unavailable: stay silent
+        return;
+    }
+    session->syncWatches(); // here, so that a change right after start() returns is seen
+    replace(std::move(session), std::move(onChange));
+}
+
+void InotifyCatalogWatcher::stop() {
+    replace(nullptr, nullptr);
+}
+
+void InotifyCatalogWatcher::replace(std::shared_ptr<Session> session,
+                                    std::function<void()> onChange) {
+    State& state = *state_;
+    std::unique_lock guard(state.lock);
+    const bool fromCallback = std::this_thread::get_id() == state.threadID;
+    if (fromCallback && state.callbackGeneration != state.generation) {
+        return; // a start or stop from another thread came after this callback began: it wins
+    }
+    ++state.generation;
+    if (fromCallback) {
+        state.callbackGeneration = state.generation;
+    }
+    // The replaced ones go when this returns, outside the lock, in case they hold the watcher.
+    std::swap(state.session, session);
+    std::swap(state.onChange, onChange);
+    if (state.session && !thread_.joinable()) {
+        try {
+            thread_ = std::thread([shared = state_] {
+                ::pthread_setname_np(::pthread_self(), "catalog-watcher");
+                shared->run();
+            });
+            state.threadID = thread_.get_id();
+        } catch (const std::system_error&) {
+            state.session = nullptr; // no thread: the watcher stays silent
+            state.onChange = nullptr;
+        }
+    }
+    state.wakeThread();
+    if (!fromCallback) {
+        const auto begun = state.callbacksBegun;
+        state.callbackEnded.wait(
+            guard, [&] { return !state.inCallback || state.callbacksBegun != begun; });
     }
 }
 

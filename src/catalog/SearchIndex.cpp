@@ -11,24 +11,25 @@ SearchIndex::SearchIndex(const core::CatalogSnapshot& snapshot) {
     entries_.reserve(snapshot.apps.size());
     for (const auto& app : snapshot.apps) {
         entries_.push_back(Entry{app.id, app.displayName, base::unicode::folded(app.displayName),
-                                 base::unicode::folded(app.bundleName)});
+                                 base::unicode::foldedForMatching(app.displayName),
+                                 base::unicode::foldedForMatching(app.bundleName)});
     }
 }
 
 std::vector<SearchResult> SearchIndex::results(std::string_view query) const {
     const std::string folded =
-        base::unicode::folded(base::unicode::trimmingWhitespaceAndNewlines(query));
+        base::unicode::foldedForMatching(base::unicode::trimmingWhitespaceAndNewlines(query));
     if (folded.empty()) {
         return {};
     }
     std::vector<const Entry*> prefixMatches;
     std::vector<const Entry*> substringMatches;
     for (const auto& entry : entries_) {
-        if (entry.foldedDisplayName.starts_with(folded) ||
-            entry.foldedBundleName.starts_with(folded)) {
+        if (entry.matchedDisplayName.starts_with(folded) ||
+            entry.matchedBundleName.starts_with(folded)) {
             prefixMatches.push_back(&entry);
-        } else if (entry.foldedDisplayName.find(folded) != std::string::npos ||
-                   entry.foldedBundleName.find(folded) != std::string::npos) {
+        } else if (entry.matchedDisplayName.find(folded) != std::string::npos ||
+                   entry.matchedBundleName.find(folded) != std::string::npos) {
             substringMatches.push_back(&entry);
         }
     }

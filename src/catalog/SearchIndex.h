@@ -10,14 +10,16 @@
 namespace velmora::catalog {
 
 // The applications of one catalog snapshot, searchable by display name and bundle name,
-// ignoring case and diacritics. Names are folded once, when the index is built.
+// ignoring case and diacritics; a Hangul syllable still being composed matches the syllables it
+// can become. Names are folded once, when the index is built.
 class SearchIndex {
 public:
     struct Entry {
         std::string appID;
         std::string displayName;
-        std::string foldedDisplayName;
-        std::string foldedBundleName;
+        std::string foldedDisplayName;  // the order of results
+        std::string matchedDisplayName; // what queries are found in
+        std::string matchedBundleName;
 
         friend bool operator==(const Entry&, const Entry&) = default;
     };

@@ -53,6 +53,13 @@ bool nextRow(SqliteStatement& statement, std::size_t& rows) {
     stop(LegacyUnavailableReason::unreadable);
 }
 
+// Whether two names are the same to SQLite, which ignores the case of ASCII letters.
+bool sameName(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 // A base-10 integer with an optional sign and nothing else, in the signed 64-bit range.
 std::optional<std::int64_t> parseDecimal(std::string_view text) {
     std::string_view digits = text;
@@ -176,13 +183,8 @@ LegacyLayout readLayout(const std::filesystem::path& path) {
     if (!connection.isOpen()) {
         stop(LegacyUnavailableReason::unreadable);
     }
-    for (const LegacyDatabase::RequiredTable& required : LegacyDatabase::required()) {
-        const std::set<std::string> names = LegacyDatabase::columnNames(connection, required.table);
-        for (const std::string_view column : required.columns) {
-            if (!names.contains(std::string(column))) {
-                stop(LegacyUnavailableReason::unknownFormat);
-            }
-        }
+    if (!LegacyDatabase::hasRequiredTables(connection)) {
+        stop(LegacyUnavailableReason::unknownFormat);
     }
     const std::int64_t root = readRoot(connection);
     const Children children = readItems(connection, root);
@@ -226,31 +228,62 @@ LegacyLaunchpadReader::ReadResult LegacyDatabase::read(const std::filesystem::pa
     }
 }
 
-std::set<std::string> LegacyDatabase::columnNames(const SqliteConnection& connection,
-                                                  std::string_view table) {
-    // The table name is bound, never pasted: the table-valued form of the pragma takes it as a
-    // parameter.
-    SqliteStatement statement(connection, "SELECT name FROM pragma_table_info(?1)");
-    if (!statement.isPrepared() || !statement.bindText(1, table)) {
+bool LegacyDatabase::hasRequiredTables(const SqliteConnection& connection) {
+    // Only the schema's entries are read at first: resolving the columns of a view happens
+    // outside the instruction budget, and a chain of thousands of views takes minutes.
+    SqliteStatement statement(connection,
+                              "SELECT name, type, substr(sql, 1, 13) FROM sqlite_schema");
+    if (!statement.isPrepared()) {
         throw QueryError();
     }
-    std::set<std::string> names;
+    std::array<bool, kRequired.size()> listed{};
+    std::size_t entries = 0;
     for (;;) {
-        switch (statement.step()) {
-        case SqliteStatement::Step::row:
-            if (std::optional<std::string> name = statement.columnText(0)) {
-                names.insert(std::move(*name));
-            }
-            if (names.size() > maxRows) {
-                throw QueryError();
-            }
-            continue;
-        case SqliteStatement::Step::done:
-            return names;
-        case SqliteStatement::Step::failed:
+        const SqliteStatement::Step step = statement.step();
+        if (step == SqliteStatement::Step::failed) {
             throw QueryError();
         }
+        if (step == SqliteStatement::Step::done) {
+            break;
+        }
+        if (++entries > maxSchemaEntries) {
+            return false;
+        }
+        const std::string name = statement.columnText(0).value_or("");
+        const std::string type = statement.columnText(1).value_or("");
+        if (type == "index" || type == "trigger") {
+            continue; // names of their own, which no statement here reads from
+        }
+        for (std::size_t i = 0; i < kRequired.size(); ++i) {
+            if (!sameName(name, kRequired[i].table)) {
+                continue;
+            }
+            // SQLite writes "CREATE TABLE " for an ordinary table, "CREATE VIEW " and
+            // "CREATE VIRTUAL TABLE " for the others.
+            if (type != "table" || statement.columnText(2) != "CREATE TABLE ") {
+                return false;
+            }
+            listed[i] = true;
+        }
     }
+    if (!std::all_of(listed.begin(), listed.end(), [](bool found) { return found; })) {
+        return false;
+    }
+    // The entries' texts are only what the file says; the columns are asked of the schema as
+    // SQLite parsed it, which also refuses a view whatever its entry claims.
+    for (const RequiredTable& required : kRequired) {
+        for (const std::string_view column : required.columns) {
+            const std::optional<bool> found =
+                connection.tableHasColumn(std::string(required.table), std::string(column));
+            if (!found) {
+                throw QueryError();
+            }
+            if (!*found) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 LegacyLayout LegacyDatabase::layout(std::int64_t root, const Children& children,

@@ -9,7 +9,6 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,16 +51,18 @@ struct LegacyDatabase {
 
     // The most rows read from one table; a larger one is not an arrangement anyone made.
     static constexpr std::size_t maxRows = 100'000;
+    // The most entries the schema may list; the earlier launcher's has a few dozen.
+    static constexpr std::size_t maxSchemaEntries = 1'000;
 
     // The tables this reader needs and their columns: "dbinfo", "items", "apps", "groups".
     static std::span<const RequiredTable> required();
 
     // Reads the database file at `path`, opened read-only, into a layout; never throws.
     static LegacyLaunchpadReader::ReadResult read(const std::filesystem::path& path);
-    // The column names of `table`, which must be one of the fixed names of required(); throws
-    // QueryError when they cannot be read. A missing table has none.
-    static std::set<std::string> columnNames(const SqliteConnection& connection,
-                                             std::string_view table);
+    // Whether the schema lists at most maxSchemaEntries entries, and each table of required()
+    // as an ordinary table (no view, no virtual table) with its columns. Throws QueryError when
+    // the schema cannot be read.
+    static bool hasRequiredTables(const SqliteConnection& connection);
     // The layout below `root`: main pages (type 3) in order, their applications (type 4) and
     // groups (type 2), a group's members gathered from its pages. A bundle identifier is kept
     // only at its first place, letter case ignored; every id is expanded at most once.

@@ -27,6 +27,22 @@ SqliteConnection::~SqliteConnection() {
     ::sqlite3_close_v2(handle_);
 }
 
+std::optional<bool> SqliteConnection::tableHasColumn(const std::string& table,
+                                                     const std::string& column) const {
+    if (handle_ == nullptr) {
+        return std::nullopt;
+    }
+    switch (::sqlite3_table_column_metadata(handle_, "main", table.c_str(), column.c_str(), nullptr,
+                                            nullptr, nullptr, nullptr, nullptr)) {
+    case SQLITE_OK:
+        return true;
+    case SQLITE_ERROR: // no such table or column, or a view
+        return false;
+    default:
+        return std::nullopt;
+    }
+}
+
 int SqliteConnection::onProgress(void* connection) {
     auto* self = static_cast<SqliteConnection*>(connection);
     return --self->remainingChecks_ < 0 ? 1 : 0;

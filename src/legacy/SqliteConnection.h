@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 struct sqlite3;
 
@@ -34,6 +36,10 @@ public:
     bool isOpen() const { return handle_ != nullptr; }
     // The connection for statements; nullptr when not open.
     sqlite3* handle() const { return handle_; }
+    // Whether the table `table` of the file has the column `column`, from the schema as SQLite
+    // parsed it; a view has none (its columns are never resolved). Nothing when the schema
+    // cannot be read.
+    std::optional<bool> tableHasColumn(const std::string& table, const std::string& column) const;
 
 private:
     static int onProgress(void* connection);

@@ -1,6 +1,7 @@
 #include "live/AdministratorTrash.h"
 
 #include "core/model/LauncherError.h"
+#include "live/trashhelper/TrashHelperStatus.h"
 
 #include <sys/stat.h>
 
@@ -41,15 +42,38 @@ bool isOwnedRealFolder(const std::filesystem::path& path, uid_t owner) {
     return status && S_ISDIR(status->st_mode) && status->st_uid == owner;
 }
 
+bool isFolder(const std::optional<struct stat>& status, dev_t device, ino_t inode) {
+    return status && S_ISDIR(status->st_mode) && status->st_dev == device &&
+           status->st_ino == inode;
+}
+
+// Why the helper did not move the bundle, from its exit status.
+std::string helperFailure(int status) {
+    using trashhelper::TrashHelperStatus;
+    switch (static_cast<TrashHelperStatus>(status)) {
+    case TrashHelperStatus::applicationFolderNotSafe:
+        return "the application folder is not safe to use";
+    case TrashHelperStatus::trashNotSafe:
+        return "the Trash folder is not safe to use";
+    case TrashHelperStatus::sourceChanged:
+        return "the application changed before it could be moved";
+    case TrashHelperStatus::destinationTaken:
+        return "its name in the Trash was taken meanwhile";
+    default:
+        return "the system refused the move (" + std::to_string(status) + ")";
+    }
+}
+
 } // namespace
 
 AdministratorTrash::AdministratorTrash(
     base::Executor& mainExecutor, base::Executor& worker, std::shared_ptr<ProcessRunning> runner,
     FreedesktopTrash& trash, recycling::WorkspaceApplicationRecycler::TrashExecutor workspaceTrash,
-    std::vector<Path> applicationFolders, uid_t userID)
+    std::vector<Path> applicationFolders, uid_t userID, Path helper)
     : mainExecutor_(mainExecutor), worker_(worker), runner_(std::move(runner)), trash_(trash),
       workspaceTrash_(std::move(workspaceTrash)),
-      applicationFolders_(std::move(applicationFolders)), userID_(userID) {}
+      applicationFolders_(std::move(applicationFolders)), userID_(userID),
+      helper_(std::move(helper)) {}
 
 std::optional<AdministratorTrash::Path> AdministratorTrash::userTrashDirectory() {
     auto trash = FreedesktopTrash::homeTrashDirectory();
@@ -59,12 +83,26 @@ std::optional<AdministratorTrash::Path> AdministratorTrash::userTrashDirectory()
     return *trash / "files";
 }
 
-std::vector<std::string> AdministratorTrash::privilegedMoveArguments(const Path& source,
-                                                                     const Path& destination) {
-    return {pkexecPath, movePath, "-n", "-T", "--", source.string(), destination.string()};
+AdministratorTrash::Path AdministratorTrash::defaultHelperPath() {
+    std::error_code error;
+    const Path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    // Without it the name stays relative, and the runner refuses to start it.
+    return error ? Path(helperName) : program.parent_path() / helperName;
 }
 
-AdministratorTrash::Path AdministratorTrash::checkedSource(const Path& url) const {
+std::vector<std::string> AdministratorTrash::privilegedMoveArguments(const Path& helper,
+                                                                     const CheckedSource& source,
+                                                                     const Path& destination) {
+    return {pkexecPath,
+            helper.string(),
+            source.path.string(),
+            std::to_string(source.device),
+            std::to_string(source.inode),
+            destination.string(),
+            source.folder.string()};
+}
+
+AdministratorTrash::CheckedSource AdministratorTrash::checkedSource(const Path& url) const {
     const auto source = realPath(url);
     const auto status = source ? linkStatus(*source) : std::nullopt;
     if (!source || !status || !S_ISDIR(status->st_mode) || source->extension() != ".app") {
@@ -72,13 +110,13 @@ AdministratorTrash::Path AdministratorTrash::checkedSource(const Path& url) cons
     }
     for (const Path& folder : applicationFolders_) {
         if (const auto real = realPath(folder); real && liesInside(*source, *real)) {
-            return *source;
+            return CheckedSource{*source, *real, status->st_dev, status->st_ino};
         }
     }
     throw LauncherError::recycleFailed("the application is not in an application folder");
 }
 
-void AdministratorTrash::checkTrash(const Path& trashDirectory) const {
+AdministratorTrash::Path AdministratorTrash::checkedTrash(const Path& trashDirectory) const {
     const auto expected = realPath(trash_.filesDirectory());
     const auto given = realPath(trashDirectory);
     // The trash and its files folder are the user's own folders, not links to elsewhere:
@@ -87,6 +125,21 @@ void AdministratorTrash::checkTrash(const Path& trashDirectory) const {
         !isOwnedRealFolder(trash_.directory(), userID_) ||
         !isOwnedRealFolder(trash_.filesDirectory(), userID_)) {
         throw LauncherError::recycleFailed("the Trash folder is not safe to use");
+    }
+    return *given;
+}
+
+void AdministratorTrash::checkArrival(const CheckedSource& source, const Path& destination,
+                                      const Path& realTrash) {
+    if (isFolder(linkStatus(source.path), source.device, source.inode)) {
+        throw LauncherError::recycleFailed("the application is still in place");
+    }
+    // The bundle that was checked, in the Trash that was checked: a folder swapped for a link
+    // since would show here as another real path.
+    const auto real = realPath(destination);
+    if (!isFolder(linkStatus(destination), source.device, source.inode) || !real ||
+        *real != realTrash / destination.filename()) {
+        throw LauncherError::recycleFailed("the system did not move the application to the Trash");
     }
 }
 
@@ -108,21 +161,23 @@ base::Task<AdministratorTrash::Path> AdministratorTrash::move(Path url, Route ro
 
 base::Task<AdministratorTrash::Path> AdministratorTrash::movePrivileged(Path url,
                                                                         Path trashDirectory) {
-    const Path source = checkedSource(url);
+    const CheckedSource source = checkedSource(url);
     try {
         trash_.prepare();
     } catch (const std::exception&) {
         throw LauncherError::recycleFailed("the Trash folder is not safe to use");
     }
-    checkTrash(trashDirectory);
+    const Path realTrash = checkedTrash(trashDirectory);
     FreedesktopTrash::Reservation reservation;
     try {
-        reservation = trash_.reserve(source.filename().string(), source);
+        reservation = trash_.reserve(source.path.filename().string(), source.path);
     } catch (const std::exception& error) {
         throw LauncherError::recycleFailed(error.what());
     }
-    const Path destination = reservation.files;
-    const auto arguments = privilegedMoveArguments(source, destination);
+    // The helper opens every folder on the way without following links, so it is given the
+    // real one.
+    const Path destination = realTrash / reservation.files.filename();
+    const auto arguments = privilegedMoveArguments(helper_, source, destination);
 
     int status = -1;
     bool started = false;
@@ -144,20 +199,15 @@ base::Task<AdministratorTrash::Path> AdministratorTrash::movePrivileged(Path url
     }
     if (status != 0) {
         trash_.release(reservation);
-        throw LauncherError::recycleFailed("the system refused the move (" +
-                                           std::to_string(status) + ")");
+        throw LauncherError::recycleFailed(helperFailure(status));
     }
-    // mv -n succeeds without moving when the destination is taken: look, never assume.
-    if (linkStatus(source)) {
+    try {
+        checkArrival(source, destination, realTrash);
+    } catch (const LauncherError&) {
         trash_.release(reservation);
-        throw LauncherError::recycleFailed("the application is still in place");
+        throw;
     }
-    const auto arrived = linkStatus(destination);
-    if (!arrived || !S_ISDIR(arrived->st_mode)) {
-        trash_.release(reservation);
-        throw LauncherError::recycleFailed("the system did not move the application to the Trash");
-    }
-    co_return destination;
+    co_return reservation.files;
 }
 
 } // namespace velmora::live

@@ -39,7 +39,8 @@ private:
     ::_exit(status);
 }
 
-[[noreturn]] void runGrandchild(const char* path, char* const* argv, int devNull, int pipe) {
+[[noreturn]] void runGrandchild(const char* path, char* const* argv, int devNull, int pipe,
+                                const InheritedDescriptors& descriptors) {
     if (devNull >= 0) {
         ::dup2(devNull, STDIN_FILENO);
     }
@@ -47,7 +48,9 @@ private:
         reportAndExit(pipe, errno, 127);
     }
     // Inherited descriptors other than the standard three must not leak into the program.
-    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    if (!descriptors.markCloseOnExec()) {
+        reportAndExit(pipe, errno != 0 ? errno : EMFILE, 127);
+    }
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -61,7 +64,8 @@ private:
 } // namespace
 
 void DetachedProcess::spawn(const std::filesystem::path& executable,
-                            const std::vector<std::string>& arguments) {
+                            const std::vector<std::string>& arguments,
+                            InheritedDescriptors descriptors) {
     // Everything the children use is prepared before forking.
     const std::string path = executable.string();
     std::vector<std::string> argumentCopies =
@@ -91,7 +95,7 @@ void DetachedProcess::spawn(const std::filesystem::path& executable,
             reportAndExit(writeEnd.get(), errno, 1);
         }
         if (program == 0) {
-            runGrandchild(path.c_str(), argv.data(), devNull.get(), writeEnd.get());
+            runGrandchild(path.c_str(), argv.data(), devNull.get(), writeEnd.get(), descriptors);
         }
         ::_exit(0);
     }

@@ -4,7 +4,8 @@
 
 namespace velmora::live {
 
-// Runs programs with posix_spawn, standard input from /dev/null, and waits for them.
+// Runs programs with posix_spawn and waits for them: standard input from /dev/null, and no
+// descriptor inherited beyond the standard three.
 class SpawnedProcessRunner final : public ProcessRunning {
 public:
     int run(const std::vector<std::string>& arguments) override;

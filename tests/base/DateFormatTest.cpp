@@ -42,6 +42,16 @@ TEST(DateFormatTest, DayTextAndExportStampUseTheZonesCalendar) {
               "20260102-030405");
 }
 
+TEST(DateFormatTest, ParseLogDayTextReadsOnlyRealDates) {
+    EXPECT_EQ(parseLogDayText("2026-12-25"), (TimeZone::CivilDate{2026, 12, 25}));
+    EXPECT_EQ(parseLogDayText("2028-02-29"), (TimeZone::CivilDate{2028, 2, 29}));
+    for (const std::string_view text :
+         {"2026-02-31", "2026-02-29", "2026-13-01", "2026-00-10", "2026-12-00", "2026-1-25",
+          "2026/12/25", "2026-12-25 ", "２026-12-25", ""}) {
+        EXPECT_EQ(parseLogDayText(text), std::nullopt) << text;
+    }
+}
+
 TEST(DateFormatTest, TrashDeletionDateIsLocalTimeWithoutAnOffset) {
     EXPECT_EQ(trashDeletionDate(kChristmas, zone("Europe/Berlin")), "2026-12-25T20:05:09");
     EXPECT_EQ(trashDeletionDate(kChristmas, zone("Asia/Kathmandu")), "2026-12-26T00:50:09");

@@ -132,5 +132,21 @@ TEST_F(FaultInjectingFileSystemTest, EveryOtherOperationCanFail) {
     EXPECT_FALSE(live.exists(at("copy")));
 }
 
+TEST_F(FaultInjectingFileSystemTest, AnActionRunsOnceJustBeforeItsCall) {
+    live.createDirectories(at("dir/sub"));
+    int runs = 0;
+    files.injectAction(Operation::list, at("dir/sub"), [&] {
+        ++runs;
+        live.removeAll(at("dir/sub"));
+    });
+    EXPECT_EQ(files.list(at("dir")), std::vector<std::string>{"sub"}); // another path
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(errnoOf([&] { files.list(at("dir/sub")); }), ENOENT); // removed, then listed
+    EXPECT_EQ(runs, 1);
+    live.createDirectories(at("dir/sub"));
+    EXPECT_TRUE(files.list(at("dir/sub")).empty());
+    EXPECT_EQ(runs, 1);
+}
+
 } // namespace
 } // namespace velmora::base

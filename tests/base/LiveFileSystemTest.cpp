@@ -125,6 +125,17 @@ TEST_F(LiveFileSystemTest, CreateExclusiveWritesANewFileOnly) {
     EXPECT_EQ(errnoOf([&] { files.createExclusive(at("missing/backup")); }), ENOENT);
 }
 
+TEST_F(LiveFileSystemTest, AppendCreatesWithTheModeAndAddsAtTheEnd) {
+    files.append(at("day.log"), "one\n", 0600);
+    files.append(at("day.log"), "two\n", 0644);
+    EXPECT_EQ(files.readAll(at("day.log")), "one\ntwo\n");
+    EXPECT_EQ(modeOf(at("day.log")), 0600u); // an existing file keeps its mode
+
+    EXPECT_EQ(errnoOf([&] { files.append(at("missing/day.log"), "x"); }), ENOENT);
+    files.createDirectories(at("folder"));
+    EXPECT_EQ(errnoOf([&] { files.append(at("folder"), "x"); }), EISDIR);
+}
+
 TEST_F(LiveFileSystemTest, RenameExclusiveNeverReplaces) {
     put("a", "A");
     put("b", "B");

@@ -53,6 +53,21 @@ TEST(UnicodeTest, FoldingIgnoresCaseAndDiacritics) {
     EXPECT_EQ(folded("Ωmega"), folded("\u2126MEGA")); // the ohm sign is canonically omega
 }
 
+TEST(UnicodeTest, FoldingForMatchingSpellsOutHangulSyllablesOnly) {
+    EXPECT_EQ(foldedForMatching("한국"), "\u1112\u1161\u11AB\u1100\u116E\u11A8");
+    EXPECT_TRUE(foldedForMatching("한국").starts_with(foldedForMatching("한구")));
+    // The first and last syllables, and a syllable given as its letters.
+    EXPECT_EQ(foldedForMatching("\uAC00\uD7A3"), "\u1100\u1161\u1112\u1175\u11C2");
+    EXPECT_EQ(foldedForMatching("\u1112\u1161\u11AB"), foldedForMatching("한"));
+    // Everything else folds as before, letters that a full decomposition would split included
+    // (Tamil "ஔ", Sinhala "ො"), and so do the compatibility letters an input method shows alone.
+    for (const std::string_view text : std::initializer_list<std::string_view>{
+             "Café", "ÉCOLE", "Straße", "\u1E9E", "ΣΊΣΥΦΟΣ", "\u1FB3", "ﬁle", "\u0B94", "\u0DDC",
+             "漢字", "かな", "\u314E", "", kDecomposed}) {
+        EXPECT_EQ(foldedForMatching(text), folded(text)) << text;
+    }
+}
+
 TEST(UnicodeTest, LowercasedKeepsMarksAndComposes) {
     EXPECT_EQ(lowercased("Com.Example.APP"), "com.example.app");
     EXPECT_EQ(lowercased("CAFE\u0301"), kComposed); // lowered and composed
@@ -69,6 +84,16 @@ TEST(UnicodeTest, GraphemeCountCountsUserPerceivedCharacters) {
     EXPECT_EQ(graphemeCount("\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7"), 2u);   // two flags
     EXPECT_EQ(graphemeCount("\r\n"), 1u);
     EXPECT_EQ(graphemeCount("\u1112\u1161\u11AB"), 1u);
+}
+
+TEST(UnicodeTest, DroppingLastGraphemeRemovesAWholeCluster) {
+    EXPECT_EQ(droppingLastGrapheme(""), "");
+    EXPECT_EQ(droppingLastGrapheme("abc"), "ab");
+    EXPECT_EQ(droppingLastGrapheme("cafe\u0301"), "caf"); // the mark goes with its letter
+    EXPECT_EQ(droppingLastGrapheme("a\U0001F468\u200D\U0001F469\u200D\U0001F467"), "a");
+    EXPECT_EQ(droppingLastGrapheme("\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7"),
+              "\U0001F1E9\U0001F1EA");             // one flag of two
+    EXPECT_EQ(droppingLastGrapheme("x\xE9"), "x"); // ill-formed UTF-8 counts as one character
 }
 
 TEST(UnicodeTest, CompareUsesCodePointOrderOfNfc) {
@@ -92,6 +117,29 @@ TEST(UnicodeTest, TrimmingRemovesUnicodeWhiteSpaceAtBothEndsOnly) {
     EXPECT_EQ(trimmingWhitespaceAndNewlines("\u200Bx\u200B"), "\u200Bx\u200B");
     EXPECT_EQ(trimmingWhitespaceAndNewlines(std::string(" ") + std::string(kDecomposed)),
               kDecomposed);
+}
+
+TEST(UnicodeTest, WordCharactersAreThoseOfARegularExpressionsWordClass) {
+    struct Case {
+        std::string_view character;
+        bool word;
+    };
+    const Case cases[] = {
+        {"a", true},      {"Z", true},          {"7", true},       {"_", true},
+        {"\u00E9", true}, {"\u0663", true},     {"\u0301", true},  {"\u203F", true},
+        {"\u200D", true}, {"\U0001D400", true}, {"-", false},      {".", false},
+        {" ", false},     {"\n", false},        {"\u20AC", false}, {"\u00B2", false},
+        {"\xC3", false},  {"\xE2\x82", false},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "<" + std::string(c.character) + ">";
+        EXPECT_EQ(isWordCharacterAt(text, 1), c.word) << text;
+        EXPECT_EQ(isWordCharacterBefore(text, 1 + c.character.size()), c.word) << text;
+        EXPECT_FALSE(isWordCharacterAt(text, 0));
+    }
+    EXPECT_FALSE(isWordCharacterAt("ab", 2));
+    EXPECT_FALSE(isWordCharacterBefore("ab", 0));
+    EXPECT_TRUE(isWordCharacterBefore("ab", 2));
 }
 
 } // namespace

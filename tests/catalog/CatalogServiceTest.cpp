@@ -373,6 +373,81 @@ TEST_F(CatalogServiceTest, AFolderThatCannotBeListedFailsTheRefresh) {
     }
 }
 
+// An uninstaller removes a folder or a bundle while the scan walks past it: what vanished is
+// absent, and the rest of the catalog is published.
+TEST_F(CatalogServiceTest, WhatVanishesDuringTheScanIsAbsent) {
+    using Operation = base::FaultInjectingFileSystem::Operation;
+    struct Race {
+        std::string name;
+        Operation operation; // just before this call on `at`...
+        fs::path at;         // (below the second root)
+        fs::path removed;    // ...this is removed (below the second root)...
+        bool fileInItsPlace; // ...and a file may take its place
+        std::vector<std::string> ids;
+    };
+    const std::vector<Race> races{
+        {"folder", Operation::list, "Sub", "Sub", false, {"bundle:com.a", "bundle:com.d"}},
+        {"parent folder, a file in its place",
+         Operation::list,
+         "Sub/Deeper",
+         "Sub",
+         true,
+         {"bundle:com.a", "bundle:com.d"}},
+        {"root", Operation::list, "", "", false, {"bundle:com.a"}},
+        {"bundle",
+         Operation::readAll,
+         "D.app/Contents/Info.plist",
+         "D.app",
+         false,
+         {"bundle:com.a", "bundle:com.b", "bundle:com.c"}},
+        {"bundle, a file in its place",
+         Operation::status,
+         "Sub/B.app/Contents",
+         "Sub/B.app",
+         true,
+         {"bundle:com.a", "bundle:com.c", "bundle:com.d"}},
+    };
+    for (const auto& race : races) {
+        SCOPED_TRACE(race.name);
+        const fs::path base = folder.path() / race.name;
+        makeBundle(base / "first", "A.app", {{"CFBundleIdentifier", "com.a"}});
+        const fs::path second = base / "second";
+        makeBundle(second, "D.app", {{"CFBundleIdentifier", "com.d"}});
+        makeBundle(second / "Sub", "B.app", {{"CFBundleIdentifier", "com.b"}});
+        makeBundle(second / "Sub/Deeper", "C.app", {{"CFBundleIdentifier", "com.c"}});
+        const auto below = [&](const fs::path& relative) {
+            return relative.empty() ? second : second / relative;
+        };
+        files.injectAction(race.operation, below(race.at), [&] {
+            const fs::path removed = below(race.removed);
+            fs::remove_all(removed);
+            if (race.fileInItsPlace) {
+                writeFile(removed, "not a folder");
+            }
+        });
+        auto service = makeService({base / "first", second});
+        try {
+            EXPECT_EQ(idsOf(refresh(service)), race.ids);
+        } catch (const core::LauncherError& error) {
+            ADD_FAILURE() << error.what();
+        }
+        files.reset();
+    }
+
+    // A bundle kept from the last scan vanishes while the next one checks what it kept.
+    const auto kept = makeBundle(root(0), "Kept.app", {{"CFBundleIdentifier", "com.kept"}});
+    auto again = makeService({root(0)});
+    ASSERT_EQ(idsOf(refresh(again)), std::vector<std::string>{"bundle:com.kept"});
+    files.injectAction(Operation::status, kept / "Contents/Info.plist",
+                       [&] { fs::remove_all(kept); });
+    EXPECT_TRUE(refresh(again).apps.empty());
+
+    // A root that is a file did not vanish: it cannot be listed.
+    writeFile(folder.path() / "file", "not a folder");
+    auto service = makeService({folder.path() / "file"});
+    EXPECT_THROW(refresh(service), core::LauncherError);
+}
+
 TEST_F(CatalogServiceTest, EntriesWhoseTypeCannotBeReadAreSkipped) {
     makeBundle(root(0), "A.app", {{"CFBundleIdentifier", "com.a"}});
     makeBundle(root(0), "B.app", {{"CFBundleIdentifier", "com.b"}});

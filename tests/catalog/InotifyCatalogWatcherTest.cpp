@@ -10,8 +10,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace velmora::catalog {
 namespace {
@@ -34,8 +36,8 @@ protected:
     }
 
     base::TemporaryDirectory folder;
+    CallbackCounter changes; // outlives the watcher, which may call it until it is destroyed
     InotifyCatalogWatcher watcher{kLatency};
-    CallbackCounter changes;
 };
 
 TEST_F(InotifyCatalogWatcherTest, ReportsBundlesAddedAndRemovedAndFoldersMadeLater) {
@@ -100,8 +102,7 @@ TEST_F(InotifyCatalogWatcherTest, ChangesDuringACallbackAreReportedOnceAfterIt) 
     }
     release.set_value();
     ASSERT_TRUE(changes.waitFor(2));
-    watcher.stop();
-    EXPECT_EQ(changes.count(), 2); // the whole burst was one batch
+    EXPECT_EQ(settle(), 2); // the whole burst was one batch: no third report follows
 }
 
 TEST_F(InotifyCatalogWatcherTest, StartingAgainReplacesTheCallback) {
@@ -160,6 +161,102 @@ TEST_F(InotifyCatalogWatcherTest, StopWaitsForACallbackInProgress) {
     release.set_value();
     ASSERT_EQ(stopped.wait_for(kPatience), std::future_status::ready);
     EXPECT_TRUE(callbackFinished);
+}
+
+TEST_F(InotifyCatalogWatcherTest, ARestartFromTheCallbackKeepsWatching) {
+    std::atomic<int> calls{0};
+    watcher.start({root()}, [&] {
+        ++calls;
+        watcher.stop();
+        watcher.start({root()}, changes.callback());
+    });
+    testing::writeFile(root() / "first", "x");
+    const int seen = settle();
+    testing::writeFile(root() / "second", "x");
+    EXPECT_TRUE(changes.waitFor(seen + 1));
+    EXPECT_EQ(calls.load(), 1);
+}
+
+// The callback restarts the watch but is held between its stop and its start, so a stop from
+// another thread comes in between: that stop wins, and no watch outlives it.
+TEST_F(InotifyCatalogWatcherTest, AStopFromOutsideWinsOverARestartFromTheCallback) {
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::promise<void> restarted;
+    auto released = release.get_future().share();
+    watcher.start({root()}, [&] {
+        watcher.stop();
+        entered.set_value();
+        released.wait();
+        watcher.start({root()}, changes.callback());
+        restarted.set_value();
+    });
+    testing::writeFile(root() / "file", "x");
+    ASSERT_EQ(entered.get_future().wait_for(kPatience), std::future_status::ready);
+
+    auto stopped = std::async(std::launch::async, [&] { watcher.stop(); });
+    EXPECT_EQ(stopped.wait_for(100ms), std::future_status::timeout); // waits for the callback
+    release.set_value();
+    ASSERT_EQ(stopped.wait_for(kPatience), std::future_status::ready);
+    ASSERT_EQ(restarted.get_future().wait_for(kPatience), std::future_status::ready);
+    testing::writeFile(root() / "after-stop", "x");
+    EXPECT_EQ(settle(), 0);
+}
+
+TEST_F(InotifyCatalogWatcherTest, DestroyingTheWatcherWaitsForACallbackThatRestartsIt) {
+    auto owned = std::make_unique<InotifyCatalogWatcher>(kLatency);
+    InotifyCatalogWatcher* restarting = owned.get(); // still there while its destructor runs
+    std::promise<void> entered;
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    std::atomic<bool> callbackFinished{false};
+    restarting->start({root()}, [&] {
+        restarting->stop();
+        entered.set_value();
+        released.wait();
+        restarting->start({root()}, changes.callback());
+        callbackFinished = true;
+    });
+    testing::writeFile(root() / "file", "x");
+    ASSERT_EQ(entered.get_future().wait_for(kPatience), std::future_status::ready);
+
+    auto destroyed = std::async(std::launch::async, [&] { owned.reset(); });
+    EXPECT_EQ(destroyed.wait_for(100ms), std::future_status::timeout);
+    release.set_value();
+    ASSERT_EQ(destroyed.wait_for(kPatience), std::future_status::ready);
+    EXPECT_TRUE(callbackFinished);
+}
+
+TEST_F(InotifyCatalogWatcherTest, TheWatcherCanBeDestroyedFromItsOwnCallback) {
+    auto owned = std::make_unique<InotifyCatalogWatcher>(kLatency);
+    std::promise<void> done;
+    owned->start({root()}, [&] {
+        owned.reset();
+        done.set_value();
+    });
+    testing::writeFile(root() / "file", "x");
+    ASSERT_EQ(done.get_future().wait_for(kPatience), std::future_status::ready);
+    settle(); // the thread ends after the callback without touching the destroyed watcher
+}
+
+TEST_F(InotifyCatalogWatcherTest, StartsAndStopsFromSeveralThreadsAtOnceAreSafe) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 25; ++i) {
+                watcher.start({root()}, changes.callback());
+                watcher.start({root()}, changes.callback());
+                watcher.stop();
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    const int seen = settle();
+    watcher.start({root()}, changes.callback());
+    testing::writeFile(root() / "file", "x");
+    EXPECT_TRUE(changes.waitFor(seen + 1));
 }
 
 } // namespace

@@ -63,6 +63,31 @@ TEST_F(SearchIndexTest, EqualFoldedNamesAreOrderedByIdentifier) {
               (std::vector<std::string>{"bundle:a-notes", "bundle:b-notes"}));
 }
 
+TEST(SearchIndexHangulTest, ASyllableStillBeingComposedMatchesTheFinishedOne) {
+    const SearchIndex index{core::CatalogSnapshot{
+        1,
+        {
+            app("bundle:korean", "한국어 사전"),
+            app("bundle:hangul", "Dict 한글"),
+            app("bundle:kanji", "Dict 漢字"),
+        },
+    }};
+    // "한구" is on its way to "한국": its last syllable begins the name's second.
+    for (const char* query : {"한구", "한국", "한국어 사"}) {
+        EXPECT_EQ(idsOf(index.results(query)), std::vector<std::string>{"bundle:korean"}) << query;
+    }
+    EXPECT_EQ(idsOf(index.results("한")),
+              (std::vector<std::string>{"bundle:korean", "bundle:hangul"}));
+    EXPECT_EQ(idsOf(index.results("구")), std::vector<std::string>{"bundle:korean"}); // inside
+    // Only the last syllable may be unfinished; a different one is no match.
+    EXPECT_TRUE(index.results("하국").empty());
+    EXPECT_TRUE(index.results("한국아").empty());
+    // Names still order as their composed forms do: 漢 (U+6F22) before 한 (U+D55C), although
+    // the letters of 한 (U+1112...) come before 漢.
+    EXPECT_EQ(idsOf(index.results("dict")),
+              (std::vector<std::string>{"bundle:kanji", "bundle:hangul"}));
+}
+
 TEST_F(SearchIndexTest, BlankQueriesFindNothing) {
     EXPECT_TRUE(index.results("").empty());
     EXPECT_TRUE(index.results(" \t\n").empty());

@@ -41,6 +41,9 @@ public:
     void replaceWithLink(const fs::path& source, const fs::path& target) override {
         inner_.replaceWithLink(source, target);
     }
+    void append(const fs::path& path, const base::Bytes& bytes, unsigned mode) override {
+        inner_.append(path, bytes, mode);
+    }
     std::unique_ptr<base::WritableFile> createExclusive(const fs::path& path,
                                                         unsigned mode) override {
         return inner_.createExclusive(path, mode);

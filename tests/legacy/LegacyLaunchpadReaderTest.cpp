@@ -4,6 +4,7 @@
 #include "base/SystemError.h"
 #include "base/Task.h"
 #include "base/TemporaryDirectory.h"
+#include "legacy/LegacyDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -184,10 +185,23 @@ TEST_F(LegacyLaunchpadReaderTest, SchemaAndRootChecks) {
     }
 }
 
+// A "dbinfo" whose "key" is computed from a long CASE on every row it is compared on: plenty of
+// work for the statement that looks for the root, and none of it a row.
+std::string costlyKeys() {
+    std::string whens;
+    for (int i = 0; i < 2000; ++i) {
+        whens += " WHEN " + std::to_string(i) + " THEN 'k" + std::to_string(i) + "'";
+    }
+    return "DROP TABLE dbinfo; CREATE TABLE dbinfo (raw INTEGER, value TEXT, key AS (CASE raw" +
+           whens +
+           " END)); WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 6000)"
+           " INSERT INTO dbinfo (raw, value) SELECT -1, '1' FROM n";
+}
+
 TEST_F(LegacyLaunchpadReaderTest, AHostileDatabaseEndsInAReasonNotAHang) {
     struct Case {
         const char* name;
-        const char* sql;
+        std::string sql;
         Reason reason;
     };
     const Case cases[] = {
@@ -200,15 +214,8 @@ TEST_F(LegacyLaunchpadReaderTest, AHostileDatabaseEndsInAReasonNotAHang) {
          " SELECT x + 1 FROM n) SELECT x AS rowid, 3 AS type, 1 AS parent_id, x AS ordering"
          " FROM n",
          Reason::unknownFormat},
-        {"endless work before the first row",
-         "DROP TABLE items; CREATE VIEW items AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL"
-         " SELECT x + 1 FROM n) SELECT x AS rowid, 1 AS type, 0 AS parent_id, 0 AS ordering"
-         " FROM n WHERE x < 0",
-         Reason::unreadable},
-        {"huge text",
-         "DROP TABLE groups; CREATE VIEW groups AS SELECT 1 AS item_id,"
-         " hex(zeroblob(600000)) AS title",
-         Reason::unreadable},
+        {"endless work before the first row", costlyKeys(), Reason::unreadable},
+        {"huge text", "UPDATE groups SET title = hex(zeroblob(600000))", Reason::unreadable},
         {"more rows than any arrangement",
          "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100001)"
          " INSERT INTO apps SELECT x + 1000, 'com.example.bulk' || x FROM n",
@@ -220,8 +227,79 @@ TEST_F(LegacyLaunchpadReaderTest, AHostileDatabaseEndsInAReasonNotAHang) {
         SCOPED_TRACE(c.name);
         fs::copy_file(original.path() / "db", databaseDirectory() / "db",
                       fs::copy_options::overwrite_existing);
-        testsupport::execute(databaseDirectory() / "db", c.sql);
+        testsupport::execute(databaseDirectory() / "db", c.sql.c_str());
         EXPECT_EQ(read(), LegacyLaunchpadReader::ReadResult(Failure{c.reason}));
+    }
+}
+
+// `count` views, each selecting everything from the one before, the first from `table`; the
+// last is named `name`.
+std::string viewChain(int count, const std::string& table, const std::string& name) {
+    std::string sql = "BEGIN;";
+    std::string previous = table;
+    for (int i = 0; i < count; ++i) {
+        const std::string view = i + 1 == count ? name : "chain" + std::to_string(i);
+        sql += " CREATE VIEW " + view + " AS SELECT * FROM " + previous + ";";
+        previous = view;
+    }
+    return sql + " COMMIT;";
+}
+
+TEST_F(LegacyLaunchpadReaderTest, OnlyOrdinaryTablesAreReadAndTheSchemaIsBounded) {
+    struct Case {
+        const char* name;
+        std::string sql;
+        std::optional<Reason> reason; // nothing: the layout reads
+    };
+    std::string manyEntries = "BEGIN;";
+    for (int i = 0; i <= static_cast<int>(LegacyDatabase::maxSchemaEntries); ++i) {
+        manyEntries += " CREATE INDEX extra" + std::to_string(i) + " ON items (ordering);";
+    }
+    manyEntries += " COMMIT;";
+    const std::string renamed = "ALTER TABLE apps RENAME TO apps_table; ";
+    const Case cases[] = {
+        {"a view", renamed + "CREATE VIEW apps AS SELECT * FROM apps_table", Reason::unknownFormat},
+        // Resolving a chain of views takes minutes and runs outside the instruction budget.
+        {"a chain of 6000 views", renamed + viewChain(6000, "apps_table", "apps"),
+         Reason::unknownFormat},
+        {"a virtual table",
+         renamed + "CREATE VIRTUAL TABLE apps USING fts5 (item_id, bundleid);"
+                   " INSERT INTO apps SELECT * FROM apps_table",
+         Reason::unknownFormat},
+        // Entries that misname what they create are a damaged schema.
+        {"a view whose entry says table",
+         renamed + "CREATE VIEW apps AS SELECT * FROM apps_table; PRAGMA writable_schema = ON;"
+                   " UPDATE sqlite_schema SET type = 'table' WHERE name = 'apps'",
+         Reason::unreadable},
+        {"a view whose entry is named after the table",
+         renamed + "CREATE VIEW apps AS SELECT * FROM apps_table; PRAGMA writable_schema = ON;"
+                   " UPDATE sqlite_schema SET name = 'elsewhere' WHERE name = 'apps';"
+                   " UPDATE sqlite_schema SET name = 'apps' WHERE name = 'apps_table'",
+         Reason::unreadable},
+        {"more schema entries than any arrangement has", manyEntries, Reason::unknownFormat},
+        // Triggers have names of their own: one may be called "apps".
+        {"other views, indexes and triggers",
+         "CREATE VIEW everything AS SELECT * FROM items, apps;"
+         " CREATE INDEX byParent ON items (parent_id);"
+         " CREATE TRIGGER apps AFTER INSERT ON apps BEGIN DELETE FROM groups; END",
+         std::nullopt},
+        {"a table made in lower case",
+         renamed + "create  table \"APPS\" (item_id INTEGER, bundleid TEXT);"
+                   " INSERT INTO apps SELECT * FROM apps_table",
+         std::nullopt},
+    };
+    const base::TemporaryDirectory original;
+    testsupport::makeDatabase(kTwoPages, original.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::copy_file(original.path() / "db", databaseDirectory() / "db",
+                      fs::copy_options::overwrite_existing);
+        testsupport::execute(databaseDirectory() / "db", c.sql.c_str());
+        if (c.reason) {
+            EXPECT_EQ(read(), LegacyLaunchpadReader::ReadResult(Failure{*c.reason}));
+        } else {
+            EXPECT_EQ(read(), LegacyLaunchpadReader::ReadResult(kTwoPagesLayout));
+        }
     }
 }
 

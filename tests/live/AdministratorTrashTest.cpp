@@ -6,7 +6,9 @@
 #include "base/TemporaryDirectory.h"
 #include "core/model/LauncherError.h"
 #include "live/LinuxTesting.h"
+#include "live/SpawnedProcessRunner.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -26,18 +28,25 @@ public:
 };
 
 // Records the argument lists it is given and answers what the test decides; `move` performs
-// the move itself, standing in for the privileged program.
+// the move itself, standing in for the privileged program, unless `helper` runs the real one
+// (without pkexec). `beforeRun` is what another process does after the checks.
 class FakeRunner final : public ProcessRunning {
 public:
     explicit FakeRunner(base::Executor& worker) : worker_(worker) {}
     int run(const std::vector<std::string>& arguments) override {
         calls.push_back(arguments);
         ranOnWorker = worker_.isCurrent();
+        if (beforeRun) {
+            beforeRun();
+        }
         if (failToStart) {
             throw base::SystemError::fromErrno(ENOENT);
         }
+        if (helper) {
+            return SpawnedProcessRunner().run({arguments.begin() + 1, arguments.end()});
+        }
         if (move) {
-            fs::rename(arguments[5], arguments[6]);
+            fs::rename(arguments[2], arguments[5]);
         }
         return status;
     }
@@ -45,7 +54,9 @@ public:
     bool ranOnWorker = false;
     bool failToStart = false;
     bool move = true;
+    bool helper = false;
     int status = 0;
+    std::function<void()> beforeRun;
 
 private:
     base::Executor& worker_;
@@ -96,7 +107,8 @@ protected:
             co_return trash.trash(items);
         },
         {applications},
-        ::getuid()};
+        ::getuid(),
+        VELMORA_TRASH_HELPER};
 };
 
 TEST_F(AdministratorTrashTest, RunsOneFixedMoveThroughPkexecOnTheWorkerAndChecksIt) {
@@ -105,12 +117,15 @@ TEST_F(AdministratorTrashTest, RunsOneFixedMoveThroughPkexecOnTheWorkerAndChecks
     const fs::path expected = trash.filesDirectory() / bundle.filename();
     EXPECT_EQ(moved, expected);
     ASSERT_EQ(runner->calls.size(), 1u);
-    EXPECT_EQ(
-        runner->calls[0],
-        (std::vector<std::string>{
-            "/usr/bin/pkexec", "/bin/mv", "-n", "-T", "--",
-            fs::canonical(applications).string() + "/" + bundle.filename().string(),
-            fs::canonical(trash.filesDirectory()).string() + "/" + bundle.filename().string()}));
+    struct stat identity {};
+    ASSERT_EQ(::lstat(expected.c_str(), &identity), 0);
+    EXPECT_EQ(runner->calls[0],
+              (std::vector<std::string>{
+                  "/usr/bin/pkexec", VELMORA_TRASH_HELPER,
+                  fs::canonical(applications).string() + "/" + bundle.filename().string(),
+                  std::to_string(identity.st_dev), std::to_string(identity.st_ino),
+                  fs::canonical(trash.filesDirectory()).string() + "/" + bundle.filename().string(),
+                  fs::canonical(applications).string()}));
     EXPECT_TRUE(runner->ranOnWorker);
     EXPECT_TRUE(fs::is_directory(expected));
     EXPECT_TRUE(fs::exists(trash.infoDirectory() / (bundle.filename().string() + ".trashinfo")));
@@ -134,7 +149,11 @@ TEST_F(AdministratorTrashTest, OutcomesOfThePrivilegedProgram) {
         {126, false, false, "Deletion cancelled"},
         {127, false, false, "Move to Trash failed: the system refused the move (127)"},
         {1, false, false, "Move to Trash failed: the system refused the move (1)"},
-        // mv -n answers 0 without moving when the name is taken: the check catches it.
+        {3, false, false, "Move to Trash failed: the application folder is not safe to use"},
+        {4, false, false, "Move to Trash failed: the Trash folder is not safe to use"},
+        {5, false, false, "Move to Trash failed: the application changed before it could be moved"},
+        {6, false, false, "Move to Trash failed: its name in the Trash was taken meanwhile"},
+        // A success that moved nothing is not believed.
         {0, false, false, "Move to Trash failed: the application is still in place"},
         {0, false, true, "Move to Trash failed: the system request could not be prepared"},
     };
@@ -177,14 +196,16 @@ TEST_F(AdministratorTrashTest, RefusesSourcesAndTrashesOutsideTheRules) {
     fs::create_directories(folder.path() / "other/info");
     FreedesktopTrash linkedTrash{live, clock, base::TimeZone::utc(), folder.path() / "linked"};
     fs::create_symlink(folder.path() / "other", folder.path() / "linked");
-    AdministratorTrash viaLink{main, worker, runner, linkedTrash, {}, {applications}, ::getuid()};
+    AdministratorTrash viaLink{main, worker,         runner,     linkedTrash,
+                               {},   {applications}, ::getuid(), VELMORA_TRASH_HELPER};
     auto handle = base::startTask(main, viaLink.move(good, AdministratorTrash::Route::privileged,
                                                      linkedTrash.filesDirectory()));
     main.runUntilIdle();
     ASSERT_TRUE(handle.isDone());
     EXPECT_THROW(handle.result(), LauncherError);
     // A trash that belongs to someone else is refused too.
-    AdministratorTrash otherUser{main, worker, runner, trash, {}, {applications}, ::getuid() + 1};
+    AdministratorTrash otherUser{main, worker,         runner,         trash,
+                                 {},   {applications}, ::getuid() + 1, VELMORA_TRASH_HELPER};
     auto second = base::startTask(
         main, otherUser.move(good, AdministratorTrash::Route::privileged, trash.filesDirectory()));
     main.runUntilIdle();
@@ -192,6 +213,66 @@ TEST_F(AdministratorTrashTest, RefusesSourcesAndTrashesOutsideTheRules) {
 
     EXPECT_TRUE(runner->calls.empty());
     EXPECT_TRUE(fs::exists(good));
+}
+
+TEST_F(AdministratorTrashTest, TheResultIsCheckedByRealPathInsideTheRealTrash) {
+    // Another folder put in the Trash under the name, the bundle taken elsewhere.
+    const fs::path first = makeApp("First.app");
+    runner->move = false;
+    runner->beforeRun = [&] {
+        fs::rename(first, folder.path() / "First.app");
+        fs::create_directories(trash.filesDirectory() / "First.app");
+    };
+    EXPECT_EQ(failureOf(first),
+              "Move to Trash failed: the system did not move the application to the Trash");
+
+    // The Trash's files folder swapped for a link after the checks: the move lands elsewhere.
+    const fs::path second = makeApp("Second.app");
+    const fs::path elsewhere = folder.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    runner->move = true;
+    runner->beforeRun = [&] {
+        fs::rename(trash.filesDirectory(), folder.path() / "old-files");
+        fs::create_directory_symlink(elsewhere, trash.filesDirectory());
+    };
+    EXPECT_EQ(failureOf(second),
+              "Move to Trash failed: the system did not move the application to the Trash");
+    EXPECT_TRUE(fs::exists(elsewhere / "Second.app"));
+    EXPECT_FALSE(fs::exists(trash.infoDirectory() / "Second.app.trashinfo"));
+}
+
+// The route with the real helper, run without pkexec on folders this user owns.
+TEST_F(AdministratorTrashTest, TheHelperMovesTheBundleAndRefusesFoldersSwappedAfterTheChecks) {
+    runner->helper = true;
+    const fs::path bundle = makeApp("Moved.app");
+    EXPECT_EQ(move(bundle), trash.filesDirectory() / "Moved.app");
+    EXPECT_FALSE(fs::exists(bundle));
+
+    const fs::path elsewhere = folder.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    const fs::path kept = makeApp("Kept.app");
+    runner->beforeRun = [&] {
+        fs::rename(trash.filesDirectory(), folder.path() / "old-files");
+        fs::create_directory_symlink(elsewhere, trash.filesDirectory());
+    };
+    EXPECT_EQ(failureOf(kept), "Move to Trash failed: the Trash folder is not safe to use");
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_FALSE(fs::exists(trash.infoDirectory() / "Kept.app.trashinfo"));
+    fs::remove(trash.filesDirectory());
+    fs::rename(folder.path() / "old-files", trash.filesDirectory());
+
+    // The application folder swapped for a link to a folder with an unrelated bundle of the name.
+    const fs::path unrelated = folder.path() / "other" / "Kept.app";
+    fs::create_directories(unrelated);
+    runner->beforeRun = [&] {
+        fs::rename(applications, folder.path() / "old-applications");
+        fs::create_directory_symlink(unrelated.parent_path(), applications);
+    };
+    EXPECT_EQ(failureOf(kept), "Move to Trash failed: the application folder is not safe to use");
+    EXPECT_TRUE(fs::exists(unrelated));
+    EXPECT_FALSE(fs::exists(trash.filesDirectory() / "Kept.app"));
+    EXPECT_FALSE(fs::exists(trash.infoDirectory() / "Kept.app.trashinfo"));
 }
 
 TEST_F(AdministratorTrashTest, TheWorkspaceAndFinderRoutesUseTheUsersTrash) {

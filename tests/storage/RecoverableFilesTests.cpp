@@ -57,6 +57,9 @@ public:
                          const std::filesystem::path& target) override {
         live.replaceWithLink(source, target);
     }
+    void append(const std::filesystem::path& path, const Bytes& bytes, unsigned mode) override {
+        live.append(path, bytes, mode);
+    }
     std::unique_ptr<base::WritableFile> createExclusive(const std::filesystem::path&,
                                                         unsigned) override {
         ++attempts;

@@ -5,6 +5,7 @@
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtEventTranslator.h"
 #include "platform/ui/FieldEditor.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
 #include <QGuiApplication>
@@ -16,7 +17,9 @@
 #include <QStyleHints>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velmora::qt {
 namespace {
@@ -28,9 +31,56 @@ constexpr double kClickSlop = 4;
 QtHostWindow::QtHostWindow(ui::Window& window, const base::UptimeClock& clock)
     : window_(window), clock_(clock) {}
 
+void QtHostWindow::setFade(QImage underlay, double contentAlpha) {
+    underlay_ = std::move(underlay);
+    contentAlpha_ = contentAlpha;
+    update();
+}
+
+void QtHostWindow::paintSurface(QPainter& painter, LayerCompositor& compositor,
+                                const ui::Window& window, const QImage& underlay,
+                                double contentAlpha, QImage& buffer) {
+    if (underlay.isNull() && contentAlpha >= 1) {
+        compositor.paintWindow(painter, window);
+        return;
+    }
+    const base::Rect frame = window.frame();
+    const QRectF area(0, 0, frame.width(), frame.height());
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (underlay.isNull()) {
+        painter.fillRect(area, Qt::transparent);
+    } else {
+        painter.drawImage(area, underlay);
+    }
+    painter.restore();
+    if (contentAlpha >= 1) {
+        painter.fillRect(area, toQColor(window.backgroundColor()));
+        compositor.paint(painter, window.contentView()->layer());
+        return;
+    }
+    // Flattened first, so overlapping layers fade as one picture.
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1;
+    const QSize pixels(std::max(1, static_cast<int>(std::ceil(area.width() * ratio))),
+                       std::max(1, static_cast<int>(std::ceil(area.height() * ratio))));
+    if (buffer.size() != pixels || buffer.devicePixelRatio() != ratio) {
+        buffer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        buffer.setDevicePixelRatio(ratio);
+    }
+    buffer.fill(Qt::transparent);
+    {
+        QPainter flat(&buffer);
+        compositor.paintWindow(flat, window);
+    }
+    painter.save();
+    painter.setOpacity(contentAlpha);
+    painter.drawImage(area, buffer);
+    painter.restore();
+}
+
 void QtHostWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    compositor_.paintWindow(painter, window_);
+    paintSurface(painter, compositor_, window_, underlay_, contentAlpha_, fadeBuffer_);
 }
 
 void QtHostWindow::keyPressEvent(QKeyEvent* event) {

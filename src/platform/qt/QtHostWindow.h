@@ -2,6 +2,7 @@
 
 #include "platform/qt/LayerCompositor.h"
 
+#include <QImage>
 #include <QRasterWindow>
 
 namespace velmora::base {
@@ -18,6 +19,19 @@ namespace velmora::qt {
 class QtHostWindow final : public QRasterWindow {
 public:
     QtHostWindow(ui::Window& window, const base::UptimeClock& clock);
+
+    // Without a compositing manager the window draws `underlay` (a grab of what lay below it,
+    // empty for none) and its own content over it at `contentAlpha`, so that a fade still shows
+    // the desktop; with one, no underlay and full alpha (the window's opacity fades it).
+    void setFade(QImage underlay, double contentAlpha);
+    // Draws `window` as this host shows it: the underlay, then the background and the layer
+    // tree flattened in `buffer` (reused between frames) and laid over it at the content
+    // alpha, as a compositor applies a window's opacity.
+    static void paintSurface(QPainter& painter, LayerCompositor& compositor,
+                             const ui::Window& window, const QImage& underlay, double contentAlpha,
+                             QImage& buffer);
+    const QImage& underlay() const { return underlay_; }
+    double contentAlpha() const { return contentAlpha_; }
 
 private:
     void paintEvent(QPaintEvent* event) override;
@@ -37,6 +51,9 @@ private:
     ui::Window& window_;             // not owned: the window owns this host window
     const base::UptimeClock& clock_; // not owned; outlives every window
     LayerCompositor compositor_;
+    QImage underlay_;
+    double contentAlpha_ = 1;
+    QImage fadeBuffer_; // the content flattened while it fades
     double lastPressTime_ = -1;
     QPointF lastPressPosition_;
     int clickCount_ = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/qt/LayerCompositor.h"
 #include "platform/qt/QtConversions.h"
+#include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtHostWindow.h"
 #include "platform/qt/QtScreenSpace.h"
 #include "platform/ui/Menu.h"
@@ -28,8 +29,9 @@ bool has(unsigned style, ui::Window::Style bit) {
 
 } // namespace
 
-QtWindowHost::QtWindowHost(ui::Window& window, const base::UptimeClock& clock)
-    : window_(window), qtWindow_(std::make_unique<QtHostWindow>(window, clock)) {
+QtWindowHost::QtWindowHost(ui::Window& window, const base::UptimeClock& clock,
+                           const QtDesktop& desktop)
+    : window_(window), desktop_(desktop), qtWindow_(std::make_unique<QtHostWindow>(window, clock)) {
     applyFlags();
 }
 
@@ -49,7 +51,8 @@ void QtWindowHost::applyFlags() {
     } else {
         flags |= Qt::FramelessWindowHint;
     }
-    if (has(style, ui::Window::Style::nonactivatingPanel)) {
+    // A panel that takes the keyboard must take the focus, which on X11 is activation.
+    if (has(style, ui::Window::Style::nonactivatingPanel) && !window_.canBecomeKeyWindow()) {
         flags |= Qt::WindowDoesNotAcceptFocus;
     }
     if (window_.level() != ui::Window::Level::normal) {
@@ -85,7 +88,46 @@ void QtWindowHost::setLevel(int) {
 }
 
 void QtWindowHost::setAlpha(double alpha) {
-    qtWindow_->setOpacity(alpha);
+    alpha_ = alpha;
+    applyAlpha();
+}
+
+void QtWindowHost::applyAlpha() {
+    if (composited_) {
+        qtWindow_->setOpacity(alpha_);
+        return;
+    }
+    qtWindow_->setOpacity(1);
+    qtWindow_->setFade(qtWindow_->underlay(), alpha_);
+}
+
+void QtWindowHost::prepareFade() {
+    composited_ = desktop_.hasCompositingManager();
+    QImage underlay;
+    if (!composited_ && (!window_.isOpaque() || alpha_ < 1)) {
+        underlay = desktop_.grabScreen(QtScreenSpace::current().toQt(window_.frame()).toRect());
+    }
+    qtWindow_->setFade(std::move(underlay), composited_ ? 1 : alpha_);
+    applyAlpha();
+}
+
+QtX11Desktop::Placement QtWindowHost::placement() const {
+    QtX11Desktop::Placement placement;
+    placement.allDesktops = (collectionBehavior_ & ui::Window::canJoinAllSpaces) != 0;
+    placement.skipTaskbar = window_.isPanel();
+    placement.above = window_.level() != ui::Window::Level::normal;
+    return placement;
+}
+
+void QtWindowHost::setCollectionBehavior(std::uint64_t behavior) {
+    collectionBehavior_ = behavior;
+    if (qtWindow_->isVisible()) {
+        desktop_.x11().changeMapped(*qtWindow_, placement());
+    }
+}
+
+bool QtWindowHost::isOnActiveSpace() const {
+    return desktop_.x11().isOnCurrentDesktop(*qtWindow_);
 }
 
 void QtWindowHost::setOpaque(bool opaque) {
@@ -96,6 +138,11 @@ void QtWindowHost::setOpaque(bool opaque) {
 
 void QtWindowHost::orderFront(bool makeKey) {
     qtWindow_->setObjectName(toQString(window_.accessibilityIdentifier()));
+    if (!qtWindow_->isVisible()) {
+        applyFlags();
+        prepareFade();
+        desktop_.x11().prepareToMap(*qtWindow_, placement());
+    }
     qtWindow_->show();
     qtWindow_->raise();
     if (makeKey) {
@@ -153,7 +200,9 @@ QImage QtWindowHost::renderToImage(double scale) const {
     image.fill(Qt::transparent);
     QPainter painter(&image);
     LayerCompositor compositor;
-    compositor.paintWindow(painter, window_);
+    QImage buffer;
+    QtHostWindow::paintSurface(painter, compositor, window_, qtWindow_->underlay(),
+                               qtWindow_->contentAlpha(), buffer);
     return image;
 }
 

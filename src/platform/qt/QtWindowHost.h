@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/qt/QtX11Desktop.h"
 #include "platform/ui/WindowHost.h"
+
+#include <cstdint>
 
 #include <memory>
 
@@ -16,12 +19,14 @@ class Window;
 
 namespace velmora::qt {
 
+class QtDesktop;
 class QtHostWindow;
 
 // The Qt surface of one window: one Qt window per window or panel, placed in Qt's space.
 class QtWindowHost final : public ui::WindowHost {
 public:
-    QtWindowHost(ui::Window& window, const base::UptimeClock& clock);
+    // The surface of `window` on `desktop`, which outlives it.
+    QtWindowHost(ui::Window& window, const base::UptimeClock& clock, const QtDesktop& desktop);
     ~QtWindowHost() override;
 
     QtWindowHost(const QtWindowHost&) = delete;
@@ -34,6 +39,9 @@ public:
     void setOpaque(bool opaque) override;
     void orderFront(bool makeKey) override;
     void orderOut() override;
+    // Every desktop for canJoinAllSpaces; the window manager is told at once while shown.
+    void setCollectionBehavior(std::uint64_t behavior) override;
+    bool isOnActiveSpace() const override;
     void setNeedsDisplay() override;
     // A QMenu at the point, when the application runs Qt Widgets (a QApplication).
     void popUpMenu(const ui::Menu& menu, base::Point locationInWindow) override;
@@ -45,9 +53,18 @@ public:
 
 private:
     void applyFlags();
+    QtX11Desktop::Placement placement() const;
+    // Chooses how the window fades for this showing: by its opacity under a compositing
+    // manager, otherwise over a grab of what it covers, taken now, before it appears.
+    void prepareFade();
+    void applyAlpha();
 
     ui::Window& window_;                     // not owned: the window owns this host
+    const QtDesktop& desktop_;               // not owned; outlives every window
     std::unique_ptr<QtHostWindow> qtWindow_; // owned
+    std::uint64_t collectionBehavior_ = 0;
+    double alpha_ = 1;
+    bool composited_ = true; // decided each time the window is shown
 };
 
 } // namespace velmora::qt

@@ -45,6 +45,27 @@ QtWindowServer::QtWindowServer(const base::UptimeClock& clock, ui::Animator* ani
     if (animator != nullptr) {
         frameDriver_ = std::make_unique<QtFrameDriver>(*animator);
     }
+    // Any change of the screens, their frames, work areas or scale is one change of parameters.
+    auto* application = qGuiApp;
+    if (application == nullptr) {
+        return;
+    }
+    auto told = [this] { onScreenParametersChanged(); };
+    auto watch = [this, told](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, &signalContext_, told);
+        QObject::connect(screen, &QScreen::availableGeometryChanged, &signalContext_, told);
+        QObject::connect(screen, &QScreen::physicalDotsPerInchChanged, &signalContext_, told);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) {
+        watch(screen);
+    }
+    QObject::connect(application, &QGuiApplication::screenAdded, &signalContext_,
+                     [watch, told](QScreen* screen) {
+                         watch(screen);
+                         told();
+                     });
+    QObject::connect(application, &QGuiApplication::screenRemoved, &signalContext_, told);
+    QObject::connect(application, &QGuiApplication::primaryScreenChanged, &signalContext_, told);
 }
 
 QtWindowServer::~QtWindowServer() = default;
@@ -82,7 +103,7 @@ base::Point QtWindowServer::mouseLocation() const {
 }
 
 std::unique_ptr<ui::WindowHost> QtWindowServer::makeWindowHost(ui::Window& window) {
-    return std::make_unique<QtWindowHost>(window, clock_);
+    return std::make_unique<QtWindowHost>(window, clock_, desktop_);
 }
 
 void QtWindowServer::activateApplication() {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtImageRenderer.h"
 #include "platform/qt/QtTextMeasurer.h"
 #include "platform/ui/WindowServer.h"
+
+#include <QObject>
 
 #include <memory>
 
@@ -41,6 +44,9 @@ public:
     std::unique_ptr<ui::WindowHost> makeWindowHost(ui::Window& window) override;
     void activateApplication() override;
 
+    // The desktop the windows live on (test seams for compositing and the screen grab).
+    QtDesktop& desktop() { return desktop_; }
+
     // Test seam: `window` drawn as it is shown, at `scale` device pixels per point.
     static QImage renderToImage(const ui::Window& window, double scale = 1);
     // Test seam: the Qt window behind `window`, to send it Qt input.
@@ -50,7 +56,9 @@ private:
     const base::UptimeClock& clock_; // not owned; outlives the server
     QtTextMeasurer textMeasurer_;
     QtImageRenderer imageRenderer_;
+    QtDesktop desktop_;
     std::unique_ptr<QtFrameDriver> frameDriver_; // owned; nothing without an animator
+    QObject signalContext_; // the screens' signals reach the server while it lives; last
 };
 
 } // namespace velmora::qt

@@ -115,6 +115,12 @@ void FieldEditor::setMarkedText(std::string_view text) {
 }
 
 void FieldEditor::unmarkText() {
+    if (marked_ && client_ != nullptr) {
+        // The composition becomes typed text: the owner hears the text as final.
+        marked_.reset();
+        client_->editorDidChangeText(client_->text());
+        return;
+    }
     marked_.reset();
 }
 
@@ -129,6 +135,19 @@ void FieldEditor::insertText(std::string_view text) {
 }
 
 std::optional<TextCommand> FieldEditor::commandFor(const KeyEvent& event) {
+    // With Command the arrows go to the ends of the line, as in any text field of the platform.
+    if (event.modifiers.command) {
+        switch (event.keyCode) {
+        case keyCode::leftArrow:
+        case keyCode::upArrow:
+            return TextCommand::moveToBeginningOfLine;
+        case keyCode::rightArrow:
+        case keyCode::downArrow:
+            return TextCommand::moveToEndOfLine;
+        default:
+            break;
+        }
+    }
     switch (event.keyCode) {
     case keyCode::returnKey:
     case keyCode::keypadEnter:
@@ -209,7 +228,7 @@ bool FieldEditor::perform(TextCommand command) {
         }
         return true;
     case TextCommand::insertNewline:
-        marked_.reset();
+        unmarkText();
         return true;
     case TextCommand::cancelOperation:
     case TextCommand::insertTab:

@@ -38,7 +38,7 @@ public:
     // Replaces the marked text (or inserts at the insertion point) with `text`, still marked;
     // an empty text ends the composition and removes it.
     void setMarkedText(std::string_view text);
-    // Keeps the marked text as typed text.
+    // Keeps the marked text as typed text, telling the field's owner of it.
     void unmarkText();
     // Replaces the marked text (or inserts at the insertion point) with `text`.
     void insertText(std::string_view text);

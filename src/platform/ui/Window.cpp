@@ -114,6 +114,15 @@ base::Point Window::convertPointFromScreen(base::Point point) const {
     return base::Point{point.x - frame_.minX(), point.y - frame_.minY()};
 }
 
+bool Window::isOnActiveSpace() const {
+    return host_->isOnActiveSpace();
+}
+
+void Window::setCollectionBehavior(std::uint64_t behavior) {
+    collectionBehavior_ = behavior;
+    host_->setCollectionBehavior(behavior);
+}
+
 void Window::setLevel(Level level) {
     level_ = level;
     host_->setLevel(static_cast<int>(level));

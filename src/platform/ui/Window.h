@@ -51,6 +51,14 @@ public:
         nonactivatingPanel = 1u << 7,
     };
 
+    // How a window joins workspaces and full-screen applications (the platform's bits).
+    enum CollectionBehavior : std::uint64_t {
+        canJoinAllSpaces = 1u << 0,
+        stationary = 1u << 4,
+        fullScreenAuxiliary = 1u << 8,
+        canJoinAllApplications = 1u << 18,
+    };
+
     // A hidden window covering `contentRect` with the chrome of `style`.
     Window(WindowServer& windowServer, base::Rect contentRect, unsigned style);
     virtual ~Window();
@@ -85,8 +93,8 @@ public:
     // Converts between the window's coordinates (bottom left, y up) and global screen space.
     base::Rect convertRectToScreen(base::Rect rect) const;
     base::Point convertPointFromScreen(base::Point point) const;
-    // Whether the window is on the active workspace; this platform has one, so always.
-    bool isOnActiveSpace() const { return true; }
+    // Whether the window is on the workspace the user sees now, as the platform tells.
+    bool isOnActiveSpace() const;
 
     Level level() const { return level_; }
     void setLevel(Level level);
@@ -102,10 +110,10 @@ public:
     // pixels (set it before the window is first shown).
     bool isOpaque() const { return opaque_; }
     void setOpaque(bool opaque);
-    // How the window joins Spaces and full-screen applications (the platform's raw bits; kept
-    // for when the platform can honour them).
+    // How the window joins workspaces and full-screen applications (CollectionBehavior bits;
+    // the platform honours those it can: canJoinAllSpaces shows it on every desktop).
     std::uint64_t collectionBehavior() const { return collectionBehavior_; }
-    void setCollectionBehavior(std::uint64_t behavior) { collectionBehavior_ = behavior; }
+    void setCollectionBehavior(std::uint64_t behavior);
     // Whether the window hides while the application is inactive.
     bool hidesOnDeactivate() const { return hidesOnDeactivate_; }
     void setHidesOnDeactivate(bool hides) { hidesOnDeactivate_ = hides; }

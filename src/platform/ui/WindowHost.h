@@ -2,6 +2,7 @@
 
 #include "base/Geometry.h"
 
+#include <cstdint>
 #include <string>
 
 namespace velmora::ui {
@@ -28,6 +29,11 @@ public:
     virtual void orderFront(bool makeKey) = 0;
     // Hides the window.
     virtual void orderOut() = 0;
+    // How the window joins workspaces (Window::CollectionBehavior bits); a surface that cannot
+    // honour them ignores them.
+    virtual void setCollectionBehavior(std::uint64_t behavior) { (void)behavior; }
+    // Whether the window is on the workspace the user sees now (a platform with one: always).
+    virtual bool isOnActiveSpace() const { return true; }
     // The layer tree changed: draw it again soon.
     virtual void setNeedsDisplay() = 0;
     // Shows `menu` as a pop-up at `locationInWindow` (bottom left, y up) without waiting for a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CallbackChain.h"
 #include "base/Geometry.h"
 #include "platform/ui/Screen.h"
 
@@ -37,6 +38,10 @@ public:
     virtual std::unique_ptr<WindowHost> makeWindowHost(Window& window) = 0;
     // Brings the application to the front, so that its key window takes the keyboard.
     virtual void activateApplication() = 0;
+
+    // Told after every change of the attached displays or of their frames, visible frames or
+    // scale; the backend calls it.
+    base::CallbackChain<> onScreenParametersChanged;
 };
 
 } // namespace velmora::ui

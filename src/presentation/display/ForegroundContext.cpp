@@ -36,8 +36,8 @@ void ForegroundContext::start() {
     if (auto front = environment_->frontmost(); front && isOther(*front)) {
         lastExternal_ = std::move(front);
     }
-    auto cancel = environment_->observeActivation(
-        [weak = weakFactory_.weak()](Application application) {
+    auto cancel =
+        environment_->observeActivation([weak = weakFactory_.weak()](Application application) {
             if (ForegroundContext* self = weak.get()) {
                 self->noteActivation(std::move(application));
             }
@@ -103,6 +103,9 @@ bool ForegroundContext::isOther(const Application& application) const {
 
 void ForegroundContext::noteActivation(Application application) {
     if (!isOther(application)) {
+        if (onOwnActivation) {
+            onOwnActivation();
+        }
         return;
     }
     const std::int32_t processIdentifier = application.processIdentifier;

@@ -73,6 +73,12 @@ public:
     bool yieldOriginForMenu();
     // Forgets the origin and ends the observation.
     void stop();
+    // Whether this application is the active one now.
+    bool isActive() { return environment_->isActive(); }
+    // This process's identifier.
+    std::int32_t ownPID() const { return environment_->ownPID(); }
+    // The application in front now, or none.
+    std::optional<Application> frontmost() { return environment_->frontmost(); }
 
     // The application to give the front back to, or none.
     const std::optional<Application>& origin() const { return origin_; }
@@ -81,6 +87,8 @@ public:
 
     // Told the process identifier of every activation of another application while started.
     std::function<void(std::int32_t processIdentifier)> onExternalActivation = nullptr;
+    // Told each time this application itself becomes active while started.
+    std::function<void()> onOwnActivation = nullptr;
 
 private:
     bool isOther(const Application& application) const;

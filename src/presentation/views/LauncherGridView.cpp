@@ -65,4 +65,10 @@ void LauncherGridView::rightMouseDown(const ui::MouseEvent& event) {
     }
 }
 
+void LauncherGridView::sizeDidChange() {
+    if (const auto changed = onSizeChange) {
+        changed();
+    }
+}
+
 } // namespace velmora::presentation

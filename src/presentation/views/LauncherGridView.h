@@ -34,6 +34,8 @@ public:
     // Builds the context menu for a secondary press, or none.
     std::function<std::shared_ptr<const ui::Menu>(const ui::MouseEvent&)> contextMenuProvider =
         nullptr;
+    // Told after the view's size changed, to lay the launcher out again.
+    std::function<void()> onSizeChange = nullptr;
 
     // The menu for `event`: the provider's, or none when there is no provider.
     std::shared_ptr<const ui::Menu> menuForEvent(const ui::MouseEvent& event) const;
@@ -50,6 +52,7 @@ private:
     void mouseUp(const ui::MouseEvent& event) override;
     // Shows the context menu; never treated as a click.
     void rightMouseDown(const ui::MouseEvent& event) override;
+    void sizeDidChange() override;
 };
 
 } // namespace velmora::presentation

@@ -5,6 +5,7 @@
 #include "platform/ui/BasicAnimation.h"
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -82,6 +83,7 @@ TEST(QtWindowServerTest, ScreensAndThePointerAreInTheBottomLeftSpace) {
 TEST(QtWindowServerTest, WindowsArePlacedInQtSpaceAndKeysAreStampedOnReceipt) {
     testing::FixedClock clock;
     QtWindowServer server(clock);
+    server.desktop().setCompositingManagerForTesting(true);
     const double height = QGuiApplication::primaryScreen()->geometry().height();
     ui::Window window(server, Rect::make(100, height - 300, 200, 100), 0);
     auto recorder = std::make_shared<KeyRecorder>(Rect::make(0, 0, 200, 100));
@@ -105,6 +107,64 @@ TEST(QtWindowServerTest, WindowsArePlacedInQtSpaceAndKeysAreStampedOnReceipt) {
     EXPECT_DOUBLE_EQ(qt.opacity(), 0.5);
     window.orderOut();
     EXPECT_FALSE(qt.isVisible());
+}
+
+TEST(QtWindowServerTest, WithoutACompositingManagerTheFadeIsDrawnOverAGrabOfTheDesktop) {
+    testing::FixedClock clock;
+    QtWindowServer server(clock);
+    server.desktop().setCompositingManagerForTesting(false);
+    std::vector<QRect> grabbed;
+    server.desktop().setScreenGrabberForTesting([&](const QRect& geometry) {
+        grabbed.push_back(geometry);
+        QImage desktop(geometry.size(), QImage::Format_ARGB32_Premultiplied);
+        desktop.fill(QColor(0, 0, 255));
+        return desktop;
+    });
+    const double height = QGuiApplication::primaryScreen()->geometry().height();
+    ui::Window window(server, Rect::make(10, height - 110, 100, 100), 0);
+    window.setOpaque(false);
+    window.setBackgroundColor(ui::Color::clear());
+    window.contentView()->layer().setBackgroundColor(ui::Color::rgb(1, 0, 0));
+    window.setAlphaValue(0.5);
+    window.orderFront();
+
+    QWindow& qt = QtWindowServer::qtWindow(window);
+    EXPECT_DOUBLE_EQ(qt.opacity(), 1); // nothing would composite a window opacity
+    ASSERT_EQ(grabbed, std::vector<QRect>{QRect(10, 10, 100, 100)});
+    QColor mixed = testing::pixelAt(QtWindowServer::renderToImage(window), 50, 50);
+    EXPECT_NEAR(mixed.red(), 128, 2);
+    EXPECT_NEAR(mixed.blue(), 127, 2);
+
+    window.setAlphaValue(1);
+    mixed = testing::pixelAt(QtWindowServer::renderToImage(window), 50, 50);
+    EXPECT_EQ(mixed, QColor(255, 0, 0));
+
+    // Shown again, it grabs again: the desktop may have changed meanwhile.
+    window.orderOut();
+    window.orderFront();
+    EXPECT_EQ(grabbed.size(), 2u);
+
+    // An opaque window at full opacity needs no grab.
+    ui::Window opaque(server, Rect::make(10, height - 110, 100, 100), 0);
+    opaque.orderFront();
+    EXPECT_EQ(grabbed.size(), 2u);
+}
+
+TEST(QtWindowServerTest, PanelsThatTakeTheKeyboardAcceptFocus) {
+    testing::FixedClock clock;
+    QtWindowServer server(clock);
+    class CoverLike final : public ui::Panel {
+    public:
+        using ui::Panel::Panel;
+        bool canBecomeKeyWindow() const override { return false; }
+    };
+    const unsigned style = static_cast<unsigned>(ui::Window::Style::nonactivatingPanel);
+    ui::Panel keyed(server, Rect::make(0, 0, 50, 50), style);
+    CoverLike cover(server, Rect::make(0, 0, 50, 50), style);
+    keyed.orderFront();
+    cover.orderFront();
+    EXPECT_FALSE(QtWindowServer::qtWindow(keyed).flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(QtWindowServer::qtWindow(cover).flags().testFlag(Qt::WindowDoesNotAcceptFocus));
 }
 
 } // namespace

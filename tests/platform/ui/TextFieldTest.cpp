@@ -52,6 +52,17 @@ TEST_F(TextFieldTest, TypingEditsAtTheInsertionPointAndTellsTheOwner) {
     EXPECT_EQ(search->text(), "aé");
     editor->moveToEndOfDocument();
     EXPECT_EQ(editor->insertionPoint(), search->text().size());
+    // Command with an arrow goes to an end of the line.
+    KeyEvent home = typed("\xEF\x9C\x82", keyCode::leftArrow);
+    home.modifiers.command = true;
+    EXPECT_EQ(FieldEditor::commandFor(home), TextCommand::moveToBeginningOfLine);
+    EXPECT_TRUE(editor->keyDown(home));
+    EXPECT_EQ(editor->insertionPoint(), 0u);
+    KeyEvent end = typed("\xEF\x9C\x81", keyCode::downArrow);
+    end.modifiers.command = true;
+    EXPECT_EQ(FieldEditor::commandFor(end), TextCommand::moveToEndOfLine);
+    EXPECT_TRUE(editor->keyDown(end));
+    EXPECT_EQ(editor->insertionPoint(), search->text().size());
     // Keys with Command are shortcuts, not typing.
     KeyEvent shortcut = typed("a");
     shortcut.modifiers.command = true;
@@ -82,10 +93,13 @@ TEST_F(TextFieldTest, TheOwnerTakesCommandsFirstExceptWhileAnInputMethodComposes
     editor.setMarkedText("ka");
     EXPECT_TRUE(editor.hasMarkedText());
     EXPECT_EQ(search->text(), "ka");
-    // Return during a composition keeps it as typed text and is not offered to the owner.
+    // Return during a composition keeps it as typed text and is not offered to the owner, who
+    // hears the text as final.
+    log.clear();
     editor.keyDown(typed("\r", keyCode::returnKey));
     EXPECT_EQ(offered.size(), 3u);
     EXPECT_FALSE(editor.hasMarkedText());
+    EXPECT_EQ(log, (std::vector<std::string>{"change ka"}));
     editor.setMarkedText("か");
     EXPECT_EQ(search->text(), "kaか");
     editor.insertText("漢"); // the input method commits: the marked text is replaced

@@ -184,6 +184,19 @@ TEST_F(ForegroundContextTest, ObservesOnceFromStartToStop) {
     EXPECT_EQ(*cancels, 2);
 }
 
+TEST_F(ForegroundContextTest, OwnActivationIsToldApartFromOthers) {
+    int own = 0;
+    context->onOwnActivation = [&] { ++own; };
+    fake->bringToFront(kOwn);
+    EXPECT_EQ(own, 1);
+    EXPECT_TRUE(context->isActive());
+    EXPECT_TRUE(external.empty());
+    fake->bringToFront(kBrowser);
+    EXPECT_EQ(own, 1);
+    EXPECT_FALSE(context->isActive());
+    EXPECT_EQ(external, std::vector<std::int32_t>{kBrowser});
+}
+
 TEST(InertForegroundEnvironmentTest, AnswersNothingSoNothingIsGivenBack) {
     ForegroundContext context(std::make_unique<InertForegroundEnvironment>(kOwn));
     context.start();

@@ -68,6 +68,15 @@ TEST_F(LauncherGridViewTest, PrimaryButtonEventsAndScrollsGoToTheClosures) {
     EXPECT_EQ(log, (std::vector<std::string>{"down", "dragged", "up", "scroll"}));
 }
 
+TEST_F(LauncherGridViewTest, AChangeOfSizeIsReportedButAMoveIsNot) {
+    int changes = 0;
+    grid->onSizeChange = [&] { ++changes; };
+    grid->setFrameOrigin(Point{10, 10});
+    EXPECT_EQ(changes, 0);
+    window.setContentSize(base::Size{500, 300});
+    EXPECT_EQ(changes, 1);
+}
+
 TEST_F(LauncherGridViewTest, ASecondaryPressOnlyAsksForAMenuAndIsNeverAClick) {
     window.sendEvent(mouse(MouseType::rightMouseDown));
     window.sendEvent(mouse(MouseType::rightMouseUp));

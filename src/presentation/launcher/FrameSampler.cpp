@@ -1,0 +1,7 @@
+#include "presentation/launcher/FrameSampler.h"
+
+namespace velmora::presentation {
+
+void FrameSampler::sample(const std::string&) {}
+
+} // namespace velmora::presentation

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "base/Task.h"
+#include "base/WeakPtr.h"
+#include "core/model/LauncherError.h"
+#include "diagnostics/DiagnosticCategory.h"
+#include "presentation/display/DisplayCoordinator.h"
+#include "runtime/CatalogRefresher.h"
+#include "runtime/CatalogView.h"
+#include "runtime/DiagnosticRouter.h"
+#include "runtime/LaunchMode.h"
+#include "runtime/RuntimeGroups.h"
+#include "runtime/RuntimePlatform.h"
+#include "storage/StoreMigration.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace velmora::runtime {
+
+// The composition root of a run: it owns every long-lived service and controller, builds them
+// in a fixed order in bootstrap(), routes the events between them and stops them in order in
+// shutdown(). Its parts are a few groups declared in build order, so that they are destroyed in
+// reverse. Main thread; the stores, the catalog and the log work on executors of their own and
+// are awaited. Every callback it installs holds it weakly.
+class AppRuntime final : private CatalogView {
+public:
+    // A runtime over `platform`, built up to its display coordinator; nothing else yet.
+    explicit AppRuntime(RuntimePlatform platform);
+    // Lets the actors finish what they were given before the parts they work on go.
+    ~AppRuntime() override;
+
+    AppRuntime(const AppRuntime&) = delete;
+    AppRuntime& operator=(const AppRuntime&) = delete;
+
+    // Builds the run for `mode` and runs the first catalog refresh. Throws LauncherError when
+    // the mode is refused or the documents cannot be loaded; nothing the run keeps is undone.
+    // A second call after success does nothing. Start it on the main executor.
+    base::Task<void> bootstrap(LaunchMode mode);
+    // Once bootstrapped, shows the launcher when hidden and hides it when shown.
+    void rearmInputAndToggle();
+    // The one door to the diagnostics log: queues a line; returns at once, never fails.
+    void logDiagnostic(diagnostics::DiagnosticCategory category, std::string message);
+    // Stops every source of events in order and writes out the log. Called once, as the
+    // application terminates; nothing restarts afterwards.
+    void shutdown();
+
+    // The name of the signal that ended the run, if one did; set by the delegate.
+    std::optional<std::string> terminationSignalName = std::nullopt;
+    // The note the end of the run is recorded with: why it ended, and whether input was running.
+    std::string shutdownNote() const;
+
+    // One report of the application folders' watcher.
+    void catalogFilesChanged();
+    // Queues a catalog refresh after every earlier one; completes when it has run.
+    base::Task<void> refreshCatalogOnce(bool applyDuringEdit);
+    // The launcher opened `appID`.
+    void recordLaunch(const std::string& appID);
+
+    // What was built; empty before bootstrap reaches it.
+    bool isBootstrapped() const { return bootstrapped_; }
+    bool isShutDown() const { return isShutDown_; }
+    presentation::DisplayCoordinator& display() { return display_; }
+    const std::optional<std::filesystem::path>& storeDirectory() const { return storeDirectory_; }
+    const std::optional<storage::StoreMigration::Result>& storeMigrationResult() const {
+        return storeMigrationResult_;
+    }
+    bool isFirstOpen() const { return isFirstOpen_; }
+    coordinator::AppServices* services() const { return documents_.services.get(); }
+    coordinator::LayoutCoordinator* coordinator() const { return documents_.coordinator.get(); }
+    diagnostics::DiagnosticsLog* diagnosticsLog() const { return diagnostics_.diagnosticsLog(); }
+    const CatalogRefresher& catalogRefresh() const { return catalogRefresh_; }
+
+private:
+    // The bootstrap's stages, in order.
+    void resolveStoreDirectory();
+    void openDiagnosticsLog();
+    base::Task<void> loadDocuments();
+    void makeCatalog();
+    void wireDisplay();
+    void startWatchingApplications();
+
+    // CatalogView, toward the launcher's grid.
+    void updateCatalog(core::CatalogSnapshot snapshot, bool immediately) override;
+    void noteFailure(const core::LauncherError& error) override;
+    void updateAppDates(core::AppDatesByID dates) override;
+
+    bool isUnderDateSort() const;
+    void stopWorkers();
+
+    // Given at construction.
+    RuntimePlatform platform_;
+    presentation::DisplayCoordinator display_;
+    DiagnosticRouter diagnostics_;
+    CatalogRefresher catalogRefresh_;
+
+    // Built by bootstrap, in this order.
+    RuntimeWorkers workers_ = {};
+    RuntimeDocuments documents_ = {};
+    RuntimeCatalog catalog_ = {};
+
+    // The run's state.
+    std::optional<std::filesystem::path> storeDirectory_ = std::nullopt;
+    std::optional<storage::StoreMigration::Result> storeMigrationResult_ = std::nullopt;
+    bool isFirstOpen_ = false;
+    bool bootstrapped_ = false;
+    bool isShutDown_ = false;
+    // Callbacks and tasks hold the runtime through this; last, so that they read null first.
+    base::WeakPtrFactory<AppRuntime> weakFactory_{this};
+};
+
+} // namespace velmora::runtime

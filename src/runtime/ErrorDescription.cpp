@@ -1,0 +1,21 @@
+#include "runtime/ErrorDescription.h"
+
+#include "core/model/LauncherError.h"
+
+namespace velmora::runtime {
+
+std::string errorDescription(const std::exception_ptr& error) {
+    try {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    } catch (const core::LauncherError& launcherError) {
+        return launcherError.displayName();
+    } catch (const std::exception& other) {
+        return other.what();
+    } catch (...) {
+    }
+    return "unknown error";
+}
+
+} // namespace velmora::runtime

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace velmora::runtime {
+
+// The technical description a diagnostics line gives of an error: a LauncherError's case and
+// payload, another exception's own text, or "unknown error".
+std::string errorDescription(const std::exception_ptr& error);
+
+} // namespace velmora::runtime

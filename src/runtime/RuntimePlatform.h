@@ -1,0 +1,63 @@
+#pragma once
+
+#include "base/Clock.h"
+#include "base/Executor.h"
+#include "base/FileSystem.h"
+#include "base/Scheduler.h"
+#include "base/TimeZone.h"
+#include "input/InputDiagnostics.h"
+#include "runtime/BundleInfo.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora::catalog {
+class CatalogChangeWatching;
+}
+namespace velmora::launching {
+class ApplicationOpening;
+}
+namespace velmora::presentation {
+class ForegroundContext;
+}
+
+namespace velmora::runtime {
+
+// What the process hands the runtime: the main thread, the clocks, the folders and the system
+// services the run is composed over. The live values come from the program's entry point;
+// tests give their own. Nothing here is owned by the runtime; each outlives it.
+struct RuntimePlatform {
+    // Makes the executor one actor (a store, the catalog) runs its work on.
+    using WorkerFactory = std::function<std::unique_ptr<base::Executor>()>;
+
+    base::Executor* mainExecutor = nullptr;
+    base::Scheduler* mainScheduler = nullptr; // delayed work on the main thread
+    const base::WallClock* wallClock = nullptr;
+    const base::UptimeClock* uptimeClock = nullptr;
+    base::FileSystem* fileSystem = nullptr;
+    base::TimeZone timeZone = base::TimeZone::utc(); // the log's day boundary
+    WorkerFactory makeWorker = nullptr;
+
+    // The program's own bundle, and the folders of this user.
+    BundleInfo bundle = {};
+    std::filesystem::path applicationSupport = {}; // where the store directory is made
+    std::optional<std::filesystem::path> homeDirectory = std::nullopt;
+    std::filesystem::path temporaryRoot = "/tmp";
+    // Where the user defaults of each domain are kept; none: no defaults are carried over.
+    std::optional<std::filesystem::path> userDefaultsFolder = std::nullopt;
+    // The languages the applications' names are chosen in, most preferred first.
+    std::vector<std::string> preferredLanguages = {};
+
+    // The services of the system.
+    catalog::CatalogChangeWatching* catalogWatcher = nullptr;
+    presentation::ForegroundContext* foregroundContext = nullptr;
+    std::shared_ptr<launching::ApplicationOpening> opener = nullptr;
+    std::function<bool()> reduceMotion = [] { return false; };
+    input::InputDiagnostics::Environment inputDiagnostics = {};
+};
+
+} // namespace velmora::runtime
