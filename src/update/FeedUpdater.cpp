@@ -22,16 +22,6 @@ namespace fs = std::filesystem;
 template <typename T> using Outcome = std::variant<T, UpdateError>;
 using FeedChoice = std::variant<UpdateItem, NoUpdateReason>;
 
-// Runs `work` (given the task's cancellation) on `executor`; the awaiting task resumes on its
-// own executor with the result.
-template <typename Work>
-auto onExecutor(base::Executor& executor, Work work)
-    -> base::Task<decltype(work(std::declval<const base::CancellationToken&>()))> {
-    const base::CancellationToken cancellation = co_await base::currentCancellation();
-    co_await base::resumeOn(executor);
-    co_return work(cancellation);
-}
-
 UpdateError invalidConfiguration(const std::string& why) {
     return UpdateError::of(UpdateErrorCode::invalidConfiguration, why);
 }
@@ -135,6 +125,53 @@ Outcome<std::shared_ptr<const StagedUpdate>> prepareArchive(const UpdateItem& it
     }
 }
 
+// The steps of a session that run away from the main thread. Each is a coroutine of plain
+// parameters that moves onto the network executor; its awaiter resumes on its own executor
+// with the outcome.
+
+struct FeedRequest {
+    Url feed;
+    Ed25519PublicKey key;
+    SoftwareVersion running;
+    HostSystem system;
+    std::string userAgent;
+};
+
+base::Task<Outcome<FeedChoice>> fetchFeedAway(base::Executor& network, FeedRequest request) {
+    const base::CancellationToken cancellation = co_await base::currentCancellation();
+    co_await base::resumeOn(network);
+    co_return fetchFeed(request.feed, request.key, request.running, request.system,
+                        request.userAgent, cancellation);
+}
+
+base::Task<Outcome<DownloadedArchive>> downloadAway(base::Executor& network, UpdateItem item,
+                                                    fs::path temporaryRoot, std::string userAgent) {
+    const base::CancellationToken cancellation = co_await base::currentCancellation();
+    co_await base::resumeOn(network);
+    co_return downloadArchive(item, temporaryRoot, userAgent, cancellation);
+}
+
+// Verifies and unpacks the archive, then removes its download folder whatever the outcome.
+base::Task<Outcome<std::shared_ptr<const StagedUpdate>>>
+prepareAway(base::Executor& network, UpdateItem item, std::shared_ptr<DownloadedArchive> archive,
+            Ed25519PublicKey key, fs::path bundle, fs::path executableInBundle) {
+    co_await base::resumeOn(network);
+    auto outcome = prepareArchive(item, *archive, key, bundle, executableInBundle);
+    const base::TemporaryDirectory gone = std::move(archive->folder);
+    co_return outcome;
+}
+
+base::Task<std::optional<UpdateError>> installAway(base::Executor& network,
+                                                   std::shared_ptr<const StagedUpdate> staged) {
+    co_await base::resumeOn(network);
+    try {
+        staged->install();
+        co_return std::nullopt;
+    } catch (const UpdateError& error) {
+        co_return error;
+    }
+}
+
 } // namespace
 
 FeedUpdater::FeedUpdater(UpdateBundle bundle, UserDriver& driver, UpdaterDelegate& delegate,
@@ -217,12 +254,12 @@ bool FeedUpdater::abandoned(const base::WeakPtr<FeedUpdater>& self) {
 
 base::Task<void> FeedUpdater::checkSession(base::WeakPtr<FeedUpdater> self) {
     base::Executor& network = *self->environment_.networkExecutor;
-    Outcome<FeedChoice> fetched = co_await onExecutor(
-        network, [feed = *self->feed_, key = *self->key_, running = *self->running_,
-                  system = self->environment_.system,
-                  userAgent = self->userAgent()](const base::CancellationToken& cancellation) {
-            return fetchFeed(feed, key, running, system, userAgent, cancellation);
-        });
+    // Arguments of the steps are named values: g++ 12 miscopies a temporary handed to a
+    // coroutine inside a co_await.
+    const std::string userAgent = self->userAgent();
+    const FeedRequest request{*self->feed_, *self->key_, *self->running_, self->environment_.system,
+                              userAgent};
+    Outcome<FeedChoice> fetched = co_await fetchFeedAway(network, request);
     if (abandoned(self)) {
         co_return;
     }
@@ -246,11 +283,9 @@ base::Task<void> FeedUpdater::checkSession(base::WeakPtr<FeedUpdater> self) {
     }
 
     self->delegate_.willDownloadUpdate(item, item.url);
-    Outcome<DownloadedArchive> downloaded = co_await onExecutor(
-        network, [item, root = self->environment_.temporaryRoot,
-                  userAgent = self->userAgent()](const base::CancellationToken& cancellation) {
-            return downloadArchive(item, root, userAgent, cancellation);
-        });
+    const fs::path temporaryRoot = self->environment_.temporaryRoot;
+    Outcome<DownloadedArchive> downloaded =
+        co_await downloadAway(network, item, temporaryRoot, userAgent);
     if (abandoned(self)) {
         co_return;
     }
@@ -263,13 +298,11 @@ base::Task<void> FeedUpdater::checkSession(base::WeakPtr<FeedUpdater> self) {
 
     auto archive =
         std::make_shared<DownloadedArchive>(std::move(std::get<DownloadedArchive>(downloaded)));
-    Outcome<std::shared_ptr<const StagedUpdate>> prepared = co_await onExecutor(
-        network, [item, archive, key = *self->key_, bundle = self->bundleFolder_,
-                  executable = self->executableInBundle_](const base::CancellationToken&) {
-            auto outcome = prepareArchive(item, *archive, key, bundle, executable);
-            const base::TemporaryDirectory gone = std::move(archive->folder); // removed now
-            return outcome;
-        });
+    const Ed25519PublicKey key = *self->key_;
+    const fs::path bundle = self->bundleFolder_;
+    const fs::path executable = self->executableInBundle_;
+    Outcome<std::shared_ptr<const StagedUpdate>> prepared =
+        co_await prepareAway(network, item, archive, key, bundle, executable);
     if (abandoned(self)) {
         co_return;
     }
@@ -334,15 +367,7 @@ void FeedUpdater::installNow() {
 base::Task<void> FeedUpdater::installSession(base::WeakPtr<FeedUpdater> self,
                                              std::shared_ptr<const StagedUpdate> staged) {
     std::optional<UpdateError> failure =
-        co_await onExecutor(*self->environment_.networkExecutor,
-                            [staged](const base::CancellationToken&) -> std::optional<UpdateError> {
-                                try {
-                                    staged->install();
-                                    return std::nullopt;
-                                } catch (const UpdateError& error) {
-                                    return error;
-                                }
-                            });
+        co_await installAway(*self->environment_.networkExecutor, staged);
     if (!self) {
         co_return;
     }
