@@ -183,6 +183,15 @@ FeedUpdater::~FeedUpdater() {
     checkTimer_.cancel();
     checkTask_.cancel();
     installTask_.cancel();
+    // The delegate took over a verified update it never installed: it goes in as the program
+    // quits, so the next start runs it. A failed swap leaves the installation as it was, and
+    // the next check offers the update again.
+    if (staged_ && !installing_) {
+        try {
+            staged_->install();
+        } catch (const UpdateError&) {
+        }
+    }
 }
 
 void FeedUpdater::startUpdater() {

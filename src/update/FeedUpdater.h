@@ -30,7 +30,8 @@ public:
     // An updater of `bundle` telling `driver` and `delegate` (both must outlive it).
     FeedUpdater(UpdateBundle bundle, UserDriver& driver, UpdaterDelegate& delegate,
                 UpdaterEnvironment environment);
-    // Cancels the session in flight; a staged update is removed.
+    // Cancels the session in flight. A verified update on offer that no install has taken is
+    // swapped in now, without a relaunch.
     ~FeedUpdater() override;
     FeedUpdater(const FeedUpdater&) = delete;
     FeedUpdater& operator=(const FeedUpdater&) = delete;

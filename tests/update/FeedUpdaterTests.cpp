@@ -180,6 +180,20 @@ TEST_F(FeedUpdaterTest, AGoodUpdateIsSwappedInAndRelaunchedIntoTheNewVersion) {
     expectNoLeftovers();
 }
 
+TEST_F(FeedUpdaterTest, AVerifiedUpdateThatNoOneInstalledGoesInAsTheProgramQuits) {
+    installWhenReady = false;
+    serveFeed(base::Json::array({item("2.0", key)}), key);
+    serveArchive({200, archive});
+    checkOnce();
+    ASSERT_TRUE(eventOf(Kind::readyToInstall).has_value());
+    EXPECT_EQ(treeOf(bundle), installedTree);
+
+    engine.reset();
+    EXPECT_EQ(readFile(bundle / "Contents/Resources/version.txt"), "2.0");
+    EXPECT_FALSE(relaunched.has_value());
+    expectNoLeftovers();
+}
+
 TEST_F(FeedUpdaterTest, AnArchiveThatIsNotTheOneSignedLeavesTheInstallationAlone) {
     const TestSigningKey stranger;
     struct Case {
