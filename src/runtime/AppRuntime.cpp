@@ -63,6 +63,8 @@ base::Task<void> AppRuntime::bootstrap(LaunchMode mode) {
     }
     makeCatalog();
     wireDisplay();
+    // The view controller's own interaction joins the install gate once the runtime builds it.
+    startUpdates(display_, documents_.coordinator.get(), nullptr);
     bootstrapped_ = true;
     catalogRefresh_.setBootstrapped();
     startWatchingApplications();
@@ -172,6 +174,24 @@ void AppRuntime::wireDisplay() {
     });
 }
 
+void AppRuntime::startUpdates(presentation::DisplayCoordinator& display,
+                              const coordinator::LayoutCoordinator* coordinator,
+                              std::function<bool()> viewInteractionInProgress) {
+    updates_.start(
+        UpdateWiring::Parts{
+            .mainExecutor = platform_.mainExecutor,
+            .mainScheduler = platform_.mainScheduler,
+            .wallClock = platform_.wallClock,
+            .bundle = platform_.bundle,
+            .platform = platform_.updates,
+            .temporaryRoot = platform_.temporaryRoot,
+            .networkExecutor = platform_.makeWorker(),
+            .standardDefaults = documents_.standardDefaults.get(),
+            .log = diagnostics_.sink(),
+        },
+        display, coordinator, std::move(viewInteractionInProgress));
+}
+
 void AppRuntime::startWatchingApplications() {
     if (platform_.catalogWatcher == nullptr) {
         return;
@@ -204,6 +224,7 @@ void AppRuntime::shutdown() {
     if (std::exchange(isShutDown_, true)) {
         return;
     }
+    updates_.shutdown();
     if (platform_.catalogWatcher != nullptr) {
         platform_.catalogWatcher->stop();
     }

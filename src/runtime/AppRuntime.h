@@ -11,6 +11,7 @@
 #include "runtime/LaunchMode.h"
 #include "runtime/RuntimeGroups.h"
 #include "runtime/RuntimePlatform.h"
+#include "runtime/UpdateWiring.h"
 #include "storage/StoreMigration.h"
 
 #include <filesystem>
@@ -72,6 +73,8 @@ public:
     coordinator::LayoutCoordinator* coordinator() const { return documents_.coordinator.get(); }
     diagnostics::DiagnosticsLog* diagnosticsLog() const { return diagnostics_.diagnosticsLog(); }
     const CatalogRefresher& catalogRefresh() const { return catalogRefresh_; }
+    // The update service; null before bootstrap builds it.
+    update::UpdateService* updates() const { return updates_.service(); }
 
 private:
     // The bootstrap's stages, in order.
@@ -80,6 +83,9 @@ private:
     base::Task<void> loadDocuments();
     void makeCatalog();
     void wireDisplay();
+    void startUpdates(presentation::DisplayCoordinator& display,
+                      const coordinator::LayoutCoordinator* coordinator,
+                      std::function<bool()> viewInteractionInProgress);
     void startWatchingApplications();
 
     // CatalogView, toward the launcher's grid.
@@ -100,6 +106,7 @@ private:
     RuntimeWorkers workers_ = {};
     RuntimeDocuments documents_ = {};
     RuntimeCatalog catalog_ = {};
+    UpdateWiring updates_;
 
     // The run's state.
     std::optional<std::filesystem::path> storeDirectory_ = std::nullopt;

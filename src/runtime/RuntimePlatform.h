@@ -7,6 +7,7 @@
 #include "base/TimeZone.h"
 #include "input/InputDiagnostics.h"
 #include "runtime/BundleInfo.h"
+#include "runtime/UpdatePlatform.h"
 
 #include <filesystem>
 #include <functional>
@@ -58,6 +59,8 @@ struct RuntimePlatform {
     std::shared_ptr<launching::ApplicationOpening> opener = nullptr;
     std::function<bool()> reduceMotion = [] { return false; };
     input::InputDiagnostics::Environment inputDiagnostics = {};
+    // The running program and how to relaunch it, for self-update.
+    UpdatePlatform updates = {};
 };
 
 } // namespace velmora::runtime

@@ -1,5 +1,5 @@
 #include "LocalHttpServer.h"
-#include "MemoryUserDefaults.h"
+#include "storage/MemoryUserDefaults.h"
 #include "UpdateTestKit.h"
 
 #include "base/Clock.h"
@@ -364,7 +364,7 @@ public:
 TEST_F(FeedUpdaterTest, TheServiceInstallsAManualCheckFoundUpdateWhenTheLauncherHides) {
     serveFeed(base::Json::array({item("2.0", key)}), key);
     serveArchive({200, archive});
-    testing::MemoryUserDefaults defaults;
+    storage::MemoryUserDefaults defaults;
     FixedClock clock;
     bool hidden = false;
     UpdateService::Params params;

@@ -1,5 +1,5 @@
 #include "FakeUpdateEngine.h"
-#include "MemoryUserDefaults.h"
+#include "storage/MemoryUserDefaults.h"
 
 #include "base/ManualExecutor.h"
 #include "update/UpdateService.h"
@@ -17,7 +17,7 @@ using ::testing::ElementsAre;
 using testing::FakeUpdateEngine;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using testing::MemoryUserDefaults;
+using storage::MemoryUserDefaults;
 
 class FixedClock final : public base::WallClock {
 public:
