@@ -1,4 +1,4 @@
-#include "UpdateTestKit.h"
+#include "update/UpdateTestKit.h"
 
 #include "base/TemporaryDirectory.h"
 #include "update/ArchiveUnpacker.h"

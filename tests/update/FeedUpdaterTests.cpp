@@ -1,6 +1,6 @@
-#include "LocalHttpServer.h"
 #include "storage/MemoryUserDefaults.h"
-#include "UpdateTestKit.h"
+#include "update/LocalHttpServer.h"
+#include "update/UpdateTestKit.h"
 
 #include "base/Clock.h"
 #include "base/RunLoopExecutor.h"

@@ -12,12 +12,12 @@
 namespace velmora::update {
 namespace {
 
+using storage::MemoryUserDefaults;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using testing::FakeUpdateEngine;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using storage::MemoryUserDefaults;
 
 class FixedClock final : public base::WallClock {
 public:

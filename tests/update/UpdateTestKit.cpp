@@ -1,4 +1,4 @@
-#include "UpdateTestKit.h"
+#include "update/UpdateTestKit.h"
 
 #include <sodium.h>
 #include <zip.h>
