@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -187,7 +189,7 @@ protected:
         platform.windowServer = &windowServer;
         platform.imageDecoder = &decoder;
         platform.workspaceIcons = &workspaceIcons;
-        platform.userID = 1000;
+        platform.userID = ::getuid();
         return platform;
     }
 
