@@ -59,8 +59,8 @@ bool FileManagerReveal::openWithDefaultHandler(const std::string& folderUri) {
     return opened;
 }
 
-FileManagerReveal::FileManagerReveal(std::optional<std::string> busAddress,
-                                     FolderOpener openFolder, std::chrono::milliseconds timeout)
+FileManagerReveal::FileManagerReveal(std::optional<std::string> busAddress, FolderOpener openFolder,
+                                     std::chrono::milliseconds timeout)
     : busAddress_(std::move(busAddress)), openFolder_(std::move(openFolder)), timeout_(timeout) {}
 
 FileManagerReveal::Outcome FileManagerReveal::reveal(const std::filesystem::path& file) const {

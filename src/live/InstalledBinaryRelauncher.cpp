@@ -13,8 +13,8 @@ namespace velmora::live {
 
 InstalledBinaryRelauncher::InstalledBinaryRelauncher(std::filesystem::path executable,
                                                      InheritedDescriptors descriptors)
-    : executable_(std::move(executable)), descriptors_(descriptors),
-      arguments_{executable_.string()} {
+    : executable_(std::move(executable)),
+      descriptors_(descriptors), arguments_{executable_.string()} {
     for (std::string& argument : arguments_) {
         argv_.push_back(argument.data());
     }
@@ -24,8 +24,7 @@ InstalledBinaryRelauncher::InstalledBinaryRelauncher(std::filesystem::path execu
 std::optional<std::filesystem::path> InstalledBinaryRelauncher::runningExecutable() {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || path.empty() || !path.is_absolute() ||
-        path.string().ends_with(" (deleted)")) {
+    if (error || path.empty() || !path.is_absolute() || path.string().ends_with(" (deleted)")) {
         return std::nullopt;
     }
     return path;

@@ -122,8 +122,7 @@ std::optional<fs::path> XdgDirectories::downloadFolder(const Environment& enviro
 }
 
 std::optional<fs::path> XdgDirectories::userDirectory(std::string_view fileText,
-                                                      std::string_view name,
-                                                      const fs::path& home) {
+                                                      std::string_view name, const fs::path& home) {
     std::optional<fs::path> found;
     while (!fileText.empty()) {
         const auto end = fileText.find('\n');

@@ -22,8 +22,8 @@ void note(const LegacyLayoutRestore::Context& context, std::string line) {
 
 } // namespace
 
-base::Task<std::optional<legacy::LegacyLayoutProbe>>
-LegacyLayoutRestore::probe(std::string trigger, Context context) {
+base::Task<std::optional<legacy::LegacyLayoutProbe>> LegacyLayoutRestore::probe(std::string trigger,
+                                                                                Context context) {
     if (context.reader == nullptr || !context.currentSnapshot || context.coordinator == nullptr ||
         context.coordinator->isReadOnly()) {
         co_return std::nullopt;
@@ -82,10 +82,9 @@ base::Task<void> LegacyLayoutRestore::restore(legacy::LegacyLayout layout, Conte
     if ((context.services == nullptr ||
          context.services->effectivePreferences().sortMode != core::SortMode::custom) &&
         context.updatePreferences) {
-        co_await context.updatePreferences(
-            [](core::PreferencesDocument& preferences) {
-                preferences.sortMode = core::SortMode::custom;
-            });
+        co_await context.updatePreferences([](core::PreferencesDocument& preferences) {
+            preferences.sortMode = core::SortMode::custom;
+        });
     }
     if (context.renderView) {
         context.renderView();

@@ -20,9 +20,9 @@ struct LiveShellActionsPlatform {
     // has neither a prompt nor a settings pane to open. `files` and `permission` must outlive
     // the environment; the shell sets what is left (termination, message, refresh).
     static void apply(ProductShellActions::Environment& environment,
-                      live::XdgDirectories::Environment user,
-                      std::filesystem::path temporaryRoot, live::FileManagerReveal reveal,
-                      const base::FileSystem& files, input::PermissionProbe& permission);
+                      live::XdgDirectories::Environment user, std::filesystem::path temporaryRoot,
+                      live::FileManagerReveal reveal, const base::FileSystem& files,
+                      input::PermissionProbe& permission);
 };
 
 } // namespace velmora::runtime

@@ -48,8 +48,8 @@ public:
 
 private:
     bool executableKnown_ = false;
-    std::unique_ptr<live::XdgAutostartLoginItem> loginItem_ = nullptr;     // none: unusable
-    std::unique_ptr<live::DesktopEntryDockPin> dockPin_ = nullptr;         // none: unusable
+    std::unique_ptr<live::XdgAutostartLoginItem> loginItem_ = nullptr;      // none: unusable
+    std::unique_ptr<live::DesktopEntryDockPin> dockPin_ = nullptr;          // none: unusable
     std::unique_ptr<live::InstalledBinaryRelauncher> relauncher_ = nullptr; // none: unusable
 };
 

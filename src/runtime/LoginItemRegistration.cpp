@@ -21,7 +21,8 @@ base::Task<LoginItemService::Outcome> LoginItemRegistration::registerIfNeeded(Co
         });
     if (context.log) {
         context.log(diagnostics::DiagnosticCategory::system,
-                    std::string("login item ") + (outcome.registeredNow ? "registered" : "unchanged") +
+                    std::string("login item ") +
+                        (outcome.registeredNow ? "registered" : "unchanged") +
                         " status=" + outcome.status);
     }
     if (outcome.registeredNow && context.updatePreferences) {

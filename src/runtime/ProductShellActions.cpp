@@ -58,15 +58,16 @@ void ProductShellActions::quit() {
 void ProductShellActions::terminateAfterLogging(std::string message) {
     diagnostics::DiagnosticsLog* log =
         environment_.diagnosticsLog ? environment_.diagnosticsLog() : nullptr;
-    base::startTask(mainExecutor_, terminating(log, std::move(message),
-                                               environment_.terminateApplication));
+    base::startTask(mainExecutor_,
+                    terminating(log, std::move(message), environment_.terminateApplication));
 }
 
 bool ProductShellActions::requestAccessibility() {
     if (environment_.promptForPermission) {
         environment_.promptForPermission();
     }
-    const bool opened = environment_.openPermissionSettings && environment_.openPermissionSettings();
+    const bool opened =
+        environment_.openPermissionSettings && environment_.openPermissionSettings();
     const bool trusted = environment_.isPermissionGranted && environment_.isPermissionGranted();
     log(DiagnosticCategory::permission, std::string("accessibility settings opened=") +
                                             flag(opened) + " (trusted=" + flag(trusted) + ")");
@@ -120,8 +121,7 @@ base::Task<void> ProductShellActions::checking(std::function<base::Task<void>()>
     }
 }
 
-base::Task<void> ProductShellActions::changing(PreferencesUpdate update,
-                                               PreferencesChange change) {
+base::Task<void> ProductShellActions::changing(PreferencesUpdate update, PreferencesChange change) {
     try {
         co_await update(std::move(change));
     } catch (...) {
@@ -131,8 +131,7 @@ base::Task<void> ProductShellActions::changing(PreferencesUpdate update,
 
 base::Task<void> ProductShellActions::exporting(base::WeakPtr<ProductShellActions> self,
                                                 diagnostics::DiagnosticsLog* log,
-                                                std::string summary,
-                                                ExportDestination destination,
+                                                std::string summary, ExportDestination destination,
                                                 std::function<base::Task<void>()> pendingWrites) {
     std::filesystem::path archive;
     std::exception_ptr failure;

@@ -1,9 +1,9 @@
+#include "live/DesktopEntryDockPin.h"
 #include "base/FaultInjectingFileSystem.h"
 #include "base/LiveFileSystem.h"
 #include "base/SystemError.h"
 #include "base/TemporaryDirectory.h"
 #include "live/DesktopEntry.h"
-#include "live/DesktopEntryDockPin.h"
 #include "live/LinuxTesting.h"
 
 #include <gtest/gtest.h>

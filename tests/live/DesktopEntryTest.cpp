@@ -1,5 +1,5 @@
-#include "base/SystemError.h"
 #include "live/DesktopEntry.h"
+#include "base/SystemError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "base/TemporaryDirectory.h"
 #include "live/FileManagerReveal.h"
+#include "base/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +43,9 @@ public:
                "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
                "<allow own=\"*\"/></policy></busconfig>\n";
         const std::string configArgument = "--config-file=" + config.string();
-        std::vector<char*> argv = {const_cast<char*>(kDaemon),
-                                   const_cast<char*>(configArgument.c_str()),
-                                   const_cast<char*>("--nofork"),
-                                   const_cast<char*>("--nopidfile"), nullptr};
+        std::vector<char*> argv = {
+            const_cast<char*>(kDaemon), const_cast<char*>(configArgument.c_str()),
+            const_cast<char*>("--nofork"), const_cast<char*>("--nopidfile"), nullptr};
         if (::posix_spawn(&pid_, kDaemon, nullptr, nullptr, argv.data(), environ) != 0) {
             pid_ = -1;
             return;
@@ -81,17 +80,19 @@ public:
     explicit FakeFileManager(const std::string& address) {
         std::promise<bool> ready;
         auto started = ready.get_future();
-        thread_ = std::thread([this, address, ready = std::move(ready)]() mutable {
-            serve(address, ready);
-        });
+        thread_ = std::thread(
+            [this, address, ready = std::move(ready)]() mutable { serve(address, ready); });
         isServing_ = started.get();
     }
     ~FakeFileManager() {
         if (loop_ != nullptr) {
-            g_main_context_invoke(context_, [](gpointer loop) -> gboolean {
-                g_main_loop_quit(static_cast<GMainLoop*>(loop));
-                return G_SOURCE_REMOVE;
-            }, loop_);
+            g_main_context_invoke(
+                context_,
+                [](gpointer loop) -> gboolean {
+                    g_main_loop_quit(static_cast<GMainLoop*>(loop));
+                    return G_SOURCE_REMOVE;
+                },
+                loop_);
         }
         thread_.join();
     }
@@ -111,12 +112,12 @@ private:
                                               G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
             nullptr, nullptr, nullptr);
         GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kInterface, nullptr);
-        static const GDBusInterfaceVTable vtable = {&FakeFileManager::methodCall, nullptr, nullptr,
-                                                    {}};
+        static const GDBusInterfaceVTable vtable = {
+            &FakeFileManager::methodCall, nullptr, nullptr, {}};
         bool serving = connection != nullptr && node != nullptr &&
-                       g_dbus_connection_register_object(connection, "/org/freedesktop/FileManager1",
-                                                         node->interfaces[0], &vtable, this,
-                                                         nullptr, nullptr) != 0;
+                       g_dbus_connection_register_object(
+                           connection, "/org/freedesktop/FileManager1", node->interfaces[0],
+                           &vtable, this, nullptr, nullptr) != 0;
         if (serving) {
             GVariant* reply = g_dbus_connection_call_sync(
                 connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
@@ -144,9 +145,8 @@ private:
         g_main_context_unref(context_);
     }
 
-    static void methodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                           const gchar*, GVariant* parameters, GDBusMethodInvocation* invocation,
-                           gpointer self) {
+    static void methodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                           GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
         GVariantIter* uris = nullptr;
         const gchar* startupId = nullptr;
         g_variant_get(parameters, "(as&s)", &uris, &startupId);
@@ -193,16 +193,16 @@ TEST_F(FileManagerRevealTest, TheFileManagerServiceSelectsTheFile) {
         ASSERT_TRUE(manager.isServing());
         const FileManagerReveal reveal(bus.address(), recordingOpener(true));
         EXPECT_EQ(reveal.reveal(archive), FileManagerReveal::Outcome::selected);
-        EXPECT_EQ(manager.shown(), std::vector<std::string>{
-                                       "file://" + folder.path().string() +
-                                       "/My%20Downloads/Velmora-diagnostics-1.zip"});
+        EXPECT_EQ(manager.shown(),
+                  std::vector<std::string>{"file://" + folder.path().string() +
+                                           "/My%20Downloads/Velmora-diagnostics-1.zip"});
         EXPECT_TRUE(opened.empty());
     }
     // A bus without a file manager: the folder is opened instead.
     const FileManagerReveal reveal(bus.address(), recordingOpener(true), 1s);
     EXPECT_EQ(reveal.reveal(archive), FileManagerReveal::Outcome::folderOpened);
-    EXPECT_EQ(opened, std::vector<std::string>{"file://" + folder.path().string() +
-                                               "/My%20Downloads"});
+    EXPECT_EQ(opened,
+              std::vector<std::string>{"file://" + folder.path().string() + "/My%20Downloads"});
 }
 
 TEST_F(FileManagerRevealTest, WithoutABusOnlyTheFolderCanBeOpened) {

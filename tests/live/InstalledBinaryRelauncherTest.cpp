@@ -1,6 +1,6 @@
+#include "live/InstalledBinaryRelauncher.h"
 #include "base/SystemError.h"
 #include "base/TemporaryDirectory.h"
-#include "live/InstalledBinaryRelauncher.h"
 #include "live/LinuxTesting.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +27,10 @@ constexpr int kStrayDescriptor = 57;
 fs::path writeReporter(const fs::path& folder) {
     const fs::path program = folder / "new version" / "velmora";
     fs::create_directories(program.parent_path());
-    std::ofstream(program) << "#!/bin/sh\n"
-                              "if [ -e /proc/$$/fd/57 ]; then fd=open; else fd=closed; fi\n"
-                              "echo \"$0|$#|$VELMORA_RELAUNCH_PROBE|$fd\" > \"$(dirname \"$0\")/report\"\n";
+    std::ofstream(program)
+        << "#!/bin/sh\n"
+           "if [ -e /proc/$$/fd/57 ]; then fd=open; else fd=closed; fi\n"
+           "echo \"$0|$#|$VELMORA_RELAUNCH_PROBE|$fd\" > \"$(dirname \"$0\")/report\"\n";
     ::chmod(program.c_str(), 0755);
     return program;
 }

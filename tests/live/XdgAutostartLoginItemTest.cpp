@@ -1,3 +1,4 @@
+#include "live/XdgAutostartLoginItem.h"
 #include "base/FaultInjectingFileSystem.h"
 #include "base/LiveFileSystem.h"
 #include "base/SystemError.h"
@@ -5,7 +6,6 @@
 #include "live/DesktopEntry.h"
 #include "live/DesktopEntryFile.h"
 #include "live/LinuxTesting.h"
-#include "live/XdgAutostartLoginItem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "live/XdgDirectories.h"
 #include "base/LiveFileSystem.h"
 #include "base/TemporaryDirectory.h"
-#include "live/XdgDirectories.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +70,7 @@ TEST(XdgDirectoriesTest, TheDownloadFolderMustBeAFolderOtherThanTheHome) {
     fs::create_directory(home.path() / "Téléchargements");
     std::ofstream(home.path() / ".config/user-dirs.dirs")
         << "XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\n";
-    EXPECT_EQ(XdgDirectories::downloadFolder(environment, files),
-              home.path() / "Téléchargements");
+    EXPECT_EQ(XdgDirectories::downloadFolder(environment, files), home.path() / "Téléchargements");
 
     // The convention switches a folder off by naming the home itself.
     std::ofstream(home.path() / ".config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/\"\n";

@@ -53,9 +53,8 @@ TEST(DemoLegacyRestoreTest, TheDemoHomesEarlierLayoutIsRestoredAfterItsBackup) {
     base::runToCompletion(main, booted.coordinator->reconcile(snapshot, false));
     const core::LayoutDocument firstLayout = booted.coordinator->committed();
 
-    const legacy::LegacyLaunchpadReader reader(
-        legacy::LegacyLaunchpadReader::systemDirectory(home), temporary.path() / "tmp", files,
-        main);
+    const legacy::LegacyLaunchpadReader reader(legacy::LegacyLaunchpadReader::systemDirectory(home),
+                                               temporary.path() / "tmp", files, main);
     diagnostics::testing::SettableClock clock{kNow};
     std::vector<std::string> lines;
     LegacyLayoutRestore::Context context;
@@ -71,8 +70,7 @@ TEST(DemoLegacyRestoreTest, TheDemoHomesEarlierLayoutIsRestoredAfterItsBackup) {
     context.fileManager = &files;
     context.clock = &clock;
 
-    const auto probe =
-        base::runToCompletion(main, LegacyLayoutRestore::probeOnFirstOpen(context));
+    const auto probe = base::runToCompletion(main, LegacyLayoutRestore::probeOnFirstOpen(context));
     ASSERT_TRUE(probe && probe->isAvailable());
     base::runToCompletion(main, LegacyLayoutRestore::restore(probe->layout(), context));
 
@@ -85,11 +83,11 @@ TEST(DemoLegacyRestoreTest, TheDemoHomesEarlierLayoutIsRestoredAfterItsBackup) {
     EXPECT_EQ(restored, booted.coordinator->committed());
     EXPECT_EQ(restored.folders.size(), 4u);
     EXPECT_EQ(restored.allAppIDs().size(), snapshot.apps.size());
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "probe (first open): available pages=3 folders=4 entries=20 matched=16",
-                         "backup written: layout.before-restore.20260314T093005Z.json",
-                         "restored pages=" + std::to_string(restored.pages.size()) +
-                             " folders=4"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "probe (first open): available pages=3 folders=4 entries=20 matched=16",
+                  "backup written: layout.before-restore.20260314T093005Z.json",
+                  "restored pages=" + std::to_string(restored.pages.size()) + " folders=4"}));
 }
 
 } // namespace

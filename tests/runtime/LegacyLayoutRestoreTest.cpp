@@ -1,3 +1,4 @@
+#include "runtime/LegacyLayoutRestore.h"
 #include "base/FaultInjectingFileSystem.h"
 #include "base/LiveFileSystem.h"
 #include "base/ManualExecutor.h"
@@ -8,7 +9,6 @@
 #include "core/model/LayoutDocumentJson.h"
 #include "diagnostics/DiagnosticsTesting.h"
 #include "legacy/LegacyLaunchpadReading.h"
-#include "runtime/LegacyLayoutRestore.h"
 #include "storage/LayoutStore.h"
 #include "storage/PreferencesStore.h"
 
@@ -71,9 +71,8 @@ legacy::LegacyLayout earlierLayout() {
 class LegacyLayoutRestoreTest : public ::testing::Test {
 protected:
     LegacyLayoutRestoreTest() {
-        auto booted =
-            base::runToCompletion(main, coordinator::AppServices::bootstrap(layoutStore,
-                                                                            preferencesStore, main));
+        auto booted = base::runToCompletion(
+            main, coordinator::AppServices::bootstrap(layoutStore, preferencesStore, main));
         services = std::move(booted.services);
         coordinator = std::move(booted.coordinator);
         base::runToCompletion(main, coordinator->reconcile(snapshot, false));
@@ -107,7 +106,8 @@ protected:
     }
 
     void restore(LegacyLayoutRestore::Context context) {
-        base::runToCompletion(main, LegacyLayoutRestore::restore(earlierLayout(), std::move(context)));
+        base::runToCompletion(main,
+                              LegacyLayoutRestore::restore(earlierLayout(), std::move(context)));
     }
     // The error the restore failed with; fails the test when it succeeded.
     core::LauncherError restoreFailure(LegacyLayoutRestore::Context context) {
@@ -152,7 +152,8 @@ protected:
 };
 
 TEST_F(LegacyLayoutRestoreTest, ProbesOnlyAWritableLayoutWithACatalog) {
-    const auto probe = base::runToCompletion(main, LegacyLayoutRestore::probe("settings", context()));
+    const auto probe =
+        base::runToCompletion(main, LegacyLayoutRestore::probe("settings", context()));
     ASSERT_TRUE(probe.has_value());
     EXPECT_TRUE(probe->isAvailable());
     EXPECT_EQ(reader.probedWith.at(0), snapshot);
@@ -230,9 +231,8 @@ TEST_F(LegacyLayoutRestoreTest, WritesTheBackupDurablyBeforeTheLayoutChanges) {
     viewCalls.clear();
     restore(context());
     EXPECT_EQ(viewCalls, (std::vector<std::string>{"rest", "render"}));
-    EXPECT_EQ(backupsOnDisk(),
-              (std::vector<std::string>{"layout.before-restore.20260314T093005Z-2.json",
-                                        kFirstBackup}));
+    EXPECT_EQ(backupsOnDisk(), (std::vector<std::string>{
+                                   "layout.before-restore.20260314T093005Z-2.json", kFirstBackup}));
 }
 
 TEST_F(LegacyLayoutRestoreTest, NamesInTheWayAreSkippedAndNeverFollowed) {
@@ -313,7 +313,8 @@ TEST_F(LegacyLayoutRestoreTest, RefusesBeforeTouchingAnythingWhenNotReady) {
 TEST_F(LegacyLayoutRestoreTest, AnOpenEditIsCommittedIntoTheBackup) {
     coordinator->beginEdit();
     const core::ContainerID page = core::ContainerID::page(coordinator->committed().pages.at(0).id);
-    base::runToCompletion(main, coordinator->apply(core::LayoutMutation::moveApp("com.c", page, 0)));
+    base::runToCompletion(main,
+                          coordinator->apply(core::LayoutMutation::moveApp("com.c", page, 0)));
     const core::LayoutDocument edited = *coordinator->draft();
 
     restore(context());

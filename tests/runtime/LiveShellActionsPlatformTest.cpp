@@ -1,10 +1,10 @@
+#include "runtime/LiveShellActionsPlatform.h"
 #include "base/LiveFileSystem.h"
 #include "base/ManualExecutor.h"
 #include "base/TemporaryDirectory.h"
 #include "diagnostics/DiagnosticsLog.h"
 #include "diagnostics/DiagnosticsTesting.h"
 #include "input/ManualPermissionProbe.h"
-#include "runtime/LiveShellActionsPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +36,13 @@ TEST(LiveShellActionsPlatformTest, ExportsToTheUsersDownloadsAndAsksThePermissio
     ProductShellActions::Environment environment;
     live::XdgDirectories::Environment user;
     user.home = home.path().string();
-    LiveShellActionsPlatform::apply(
-        environment, user, home.path() / "tmp",
-        live::FileManagerReveal(std::nullopt,
-                                [&](const std::string& uri) {
-                                    opened.push_back(uri);
-                                    return true;
-                                }),
-        files, permission);
+    LiveShellActionsPlatform::apply(environment, user, home.path() / "tmp",
+                                    live::FileManagerReveal(std::nullopt,
+                                                            [&](const std::string& uri) {
+                                                                opened.push_back(uri);
+                                                                return true;
+                                                            }),
+                                    files, permission);
     environment.diagnosticsLog = [&] { return &log; };
     environment.logDiagnostic = [&](diagnostics::DiagnosticCategory, std::string line) {
         lines.push_back(std::move(line));
@@ -55,7 +54,8 @@ TEST(LiveShellActionsPlatformTest, ExportsToTheUsersDownloadsAndAsksThePermissio
 
     EXPECT_FALSE(actions.requestAccessibility());
     EXPECT_EQ(permission.requestCount, 1);
-    EXPECT_EQ(lines, std::vector<std::string>{"accessibility settings opened=false (trusted=false)"});
+    EXPECT_EQ(lines,
+              std::vector<std::string>{"accessibility settings opened=false (trusted=false)"});
 
     actions.exportDiagnostics();
     main.runUntilIdle();

@@ -1,3 +1,4 @@
+#include "runtime/LoginItemService.h"
 #include "base/LiveFileSystem.h"
 #include "base/ManualExecutor.h"
 #include "base/SystemError.h"
@@ -5,7 +6,6 @@
 #include "coordinator/AppServices.h"
 #include "runtime/LiveShellServices.h"
 #include "runtime/LoginItemRegistration.h"
-#include "runtime/LoginItemService.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,8 @@ TEST_F(LiveShellServicesTest, TheLoginItemAndTheDockIconAreDesktopEntries) {
     const LoginItemService::Outcome outcome = LoginItemService::registerIfNeeded(
         false, [&] { return services.loginItemStatus(); }, [&] { services.registerLoginItem(); });
     EXPECT_EQ(outcome, (LoginItemService::Outcome{true, "enabled"}));
-    EXPECT_TRUE(fs::is_regular_file(home.path() / ".config/autostart/com.quillhaven.velmora.desktop"));
+    EXPECT_TRUE(
+        fs::is_regular_file(home.path() / ".config/autostart/com.quillhaven.velmora.desktop"));
 
     EXPECT_FALSE(services.isDockPinned());
     EXPECT_EQ(services.addToDock(), std::nullopt);
@@ -139,7 +140,8 @@ TEST_F(LiveShellServicesTest, TheRunRegistersOnceAndRemembersItInThePreferences)
                                    storage::PreferencesLoadResult::ready({}));
     context.services = &fresh;
     fs::create_directories(home.path() / ".config/autostart/com.quillhaven.velmora.desktop");
-    const auto refused = base::runToCompletion(main, LoginItemRegistration::registerIfNeeded(context));
+    const auto refused =
+        base::runToCompletion(main, LoginItemRegistration::registerIfNeeded(context));
     EXPECT_FALSE(refused.registeredNow);
     EXPECT_FALSE(fresh.effectivePreferences().loginItemRegistered);
     ASSERT_EQ(lines.size(), 3u);

@@ -1,10 +1,10 @@
+#include "runtime/ProductShellActions.h"
 #include "base/LiveFileSystem.h"
 #include "base/ManualExecutor.h"
 #include "base/SystemError.h"
 #include "base/TemporaryDirectory.h"
 #include "diagnostics/DiagnosticsLog.h"
 #include "diagnostics/DiagnosticsTesting.h"
-#include "runtime/ProductShellActions.h"
 #include "runtime/RuntimeTesting.h"
 #include "runtime/ShellServices.h"
 
@@ -71,7 +71,9 @@ protected:
         environment.pendingDiagnosticWrites = [this] { return log.flush(); };
         environment.downloadFolder = [this] { return downloads; };
         environment.temporaryRoot = temporaryRoot();
-        environment.revealInFileManager = [this](const fs::path& file) { revealed.push_back(file); };
+        environment.revealInFileManager = [this](const fs::path& file) {
+            revealed.push_back(file);
+        };
         environment.terminateApplication = [this] {
             terminatedWithLog = testing::contentsOf(dayFile());
             ++terminations;
@@ -99,7 +101,7 @@ protected:
     base::ManualExecutor main;
     diagnostics::testing::SettableClock clock{kNow};
     diagnostics::DiagnosticsLog log{folder.path() / "Logs", clock, base::TimeZone::utc(), files,
-                                    folder.path() / "tmp", main};
+                                    folder.path() / "tmp",  main};
     FakeShellServices services;
     bool withLog = true;
     std::optional<fs::path> downloads = std::nullopt;
@@ -143,8 +145,8 @@ TEST_F(ProductShellActionsTest, ARefusedRelaunchKeepsTheRunAndSaysWhy) {
     main.runUntilIdle();
     EXPECT_EQ(terminations, 0);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Could not restart: " + base::SystemError::fromErrno(ENOENT)
-                                                       .localizedDescription());
+    EXPECT_EQ(messages[0],
+              "Could not restart: " + base::SystemError::fromErrno(ENOENT).localizedDescription());
     EXPECT_EQ(refreshes, 0); // the next snapshot shows it
     EXPECT_FALSE(fs::exists(dayFile()));
 }
@@ -222,8 +224,9 @@ TEST_F(ProductShellActionsTest, WithoutDownloadsTheMessageNamesThePrivateFolderU
     struct stat info {};
     ASSERT_EQ(::stat(privateFolder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0700u);
-    EXPECT_EQ(messages, std::vector<std::optional<std::string>>{
-                            "Diagnostic log saved to the temporary folder: " + revealed[0].string()});
+    EXPECT_EQ(messages,
+              std::vector<std::optional<std::string>>{
+                  "Diagnostic log saved to the temporary folder: " + revealed[0].string()});
 }
 
 TEST_F(ProductShellActionsTest, AFailedExportRevealsNothingAndSaysWhy) {
