@@ -1,0 +1,44 @@
+#include "shell/OnboardingModel.h"
+
+#include <cassert>
+
+namespace velmora::shell {
+
+OnboardingModel::OnboardingModel(base::WeakPtr<SettingsHost> host) : host_(std::move(host)) {
+    assert(host_ && "a first-run model needs its host");
+    if (host_) {
+        snapshot_ = host_->settingsSnapshot();
+    }
+}
+
+void OnboardingModel::next() {
+    switch (step_) {
+    case Step::welcome:
+        step_ = Step::permission;
+        break;
+    case Step::permission:
+        step_ = Step::dock;
+        break;
+    case Step::dock:
+        if (onFinish) {
+            onFinish();
+        }
+        return;
+    }
+    onStepChanged();
+}
+
+void OnboardingModel::refresh() {
+    SettingsHost* host = host_.get();
+    if (host == nullptr) {
+        return;
+    }
+    SettingsSnapshot snapshot = host->settingsSnapshot();
+    if (snapshot == snapshot_) {
+        return;
+    }
+    snapshot_ = std::move(snapshot);
+    onSnapshotChanged();
+}
+
+} // namespace velmora::shell
