@@ -25,8 +25,9 @@ LegacyRestorePromptController::LegacyRestorePromptController(
         });
     assert(panel_ != nullptr);
     panel_->setOnWillClose([weak] {
-        if (weak && weak->onClose) {
-            weak->onClose();
+        // The handler may destroy this controller, and with it the handler: it runs from a copy.
+        if (const std::function<void()> handler = weak ? weak->onClose : nullptr) {
+            handler();
         }
     });
 }

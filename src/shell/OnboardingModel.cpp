@@ -20,8 +20,10 @@ void OnboardingModel::next() {
         step_ = Step::dock;
         break;
     case Step::dock:
-        if (onFinish) {
-            onFinish();
+        // Finishing may close the panel and drop this model: the handler runs from a copy, and
+        // nothing follows it.
+        if (const std::function<void()> finish = onFinish) {
+            finish();
         }
         return;
     }

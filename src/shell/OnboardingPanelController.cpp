@@ -77,8 +77,10 @@ void OnboardingPanelController::comeBack() {
 void OnboardingPanelController::windowWillClose() {
     waitingForPermission_ = false;
     refreshTimer_.stop();
-    if (onClose) {
-        onClose(); // may destroy this controller: nothing after it
+    // The handler may destroy this controller, and with it the handler: it runs from a copy,
+    // and nothing follows it.
+    if (const std::function<void()> handler = onClose) {
+        handler();
     }
 }
 

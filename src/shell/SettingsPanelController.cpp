@@ -37,8 +37,8 @@ void SettingsPanelController::show(bool aboveLauncher) {
 
 void SettingsPanelController::windowWillClose() {
     refreshTimer_.stop();
-    if (onClose) {
-        onClose();
+    if (const std::function<void()> handler = onClose) {
+        handler(); // from a copy: it may replace onClose
     }
 }
 
