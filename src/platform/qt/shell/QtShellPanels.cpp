@@ -35,9 +35,13 @@ QtShellPanels::~QtShellPanels() {
 }
 
 std::unique_ptr<shell::PanelWindow> QtShellPanels::makeSettingsPanel(shell::SettingsModel& model) {
-    return std::make_unique<QtPanelWindow>(
+    auto panel = std::make_unique<QtPanelWindow>(
         new QtSettingsView(model, shortcuts_, paneName_), text("Velmora Settings"),
         QStringLiteral("palisor.settings"), QtPanelWindow::Sizing::byController, desktop_);
+    // Resized before each show from hidden.
+    panel->setContentSize(QtSettingsView::formWidth, 600);
+    panel->setLevel(shell::PanelLevel::aboveLauncher);
+    return panel;
 }
 
 std::unique_ptr<shell::PanelWindow>
