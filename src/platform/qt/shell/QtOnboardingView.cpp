@@ -100,11 +100,11 @@ void QtOnboardingView::showPage() {
     row->addWidget(state);
     row->addStretch(1);
     for (std::size_t i = 0; i < page_.buttons.size(); ++i) {
-        const shell::OnboardingPage::Button& spec = page_.buttons[i];
-        auto* button = new QPushButton(QString::fromStdString(spec.title), content_);
+        const shell::OnboardingPage::Button& shown = page_.buttons[i];
+        auto* button = new QPushButton(QString::fromStdString(shown.title), content_);
         button->setDefault(i + 1 == page_.buttons.size());
         QObject::connect(button, &QPushButton::clicked, this,
-                         [this, action = spec.action] { run(action); });
+                         [this, action = shown.action] { run(action); });
         row->addWidget(button);
     }
     column->addLayout(row);
