@@ -33,6 +33,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace velmora {
@@ -130,14 +131,15 @@ void paint(qt::LayerCompositor& compositor, QImage& frame, const ui::Window& win
     benchmark::DoNotOptimize(frame.constBits());
 }
 
-// The largest and the 95th percentile of `frames` (seconds) as counters in milliseconds.
-void reportFrames(benchmark::State& state, std::vector<double> frames) {
+// The largest and the 95th percentile of `frames` (seconds) as counters in milliseconds,
+// named after `what`.
+void reportFrames(benchmark::State& state, const std::string& what, std::vector<double> frames) {
     if (frames.empty()) {
         return;
     }
     std::sort(frames.begin(), frames.end());
-    state.counters["max_ms"] = frames.back() * 1000;
-    state.counters["p95_ms"] =
+    state.counters[what + "_max_ms"] = frames.back() * 1000;
+    state.counters[what + "_p95_ms"] =
         frames[std::min(frames.size() - 1, static_cast<std::size_t>(0.95 * frames.size()))] *
         1000;
 }
@@ -191,6 +193,7 @@ void BM_PageSlideFrame(benchmark::State& state) {
     paint(compositor, frame, launcher.window);
     paint(compositor, frame, launcher.window);
     std::vector<double> frames;
+    std::vector<double> controls; // the controller's and the animator's part of each frame
     int slides = 0;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
@@ -201,12 +204,15 @@ void BM_PageSlideFrame(benchmark::State& state) {
         launcher.clock.advance(kFrame);
         launcher.animator.step();
         launcher.main.runUntilIdle();
+        const auto stepped = std::chrono::steady_clock::now();
         paint(compositor, frame, launcher.window);
-        frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin)
-                             .count());
+        const auto end = std::chrono::steady_clock::now();
+        controls.push_back(std::chrono::duration<double>(stepped - begin).count());
+        frames.push_back(std::chrono::duration<double>(end - begin).count());
     }
     state.counters["slides"] = slides;
-    reportFrames(state, std::move(frames));
+    reportFrames(state, "frame", std::move(frames));
+    reportFrames(state, "control", std::move(controls));
 }
 BENCHMARK(BM_PageSlideFrame)->Unit(benchmark::kMillisecond);
 

@@ -32,7 +32,9 @@ AppRuntime::AppRuntime(RuntimePlatform platform)
       display_(platform_.reduceMotion, /*animatesOrdinaryTransitions=*/true),
       diagnostics_(*platform_.mainExecutor),
       catalogRefresh_(*platform_.mainExecutor, *platform_.mainScheduler, *platform_.wallClock,
-                      diagnostics_.sink()) {
+                      diagnostics_.sink()),
+      launchFailureNotice_(
+          std::make_unique<launching::LaunchFailureNoticePanel>(*platform_.windowServer)) {
     if (!platform_.makeWorker) {
         platform_.makeWorker = makeSerialWorker;
     }
@@ -62,11 +64,19 @@ base::Task<void> AppRuntime::bootstrap(LaunchMode mode) {
         co_return;
     }
     makeCatalog();
-    wireDisplay();
+    makeLauncher();
+    // The display preferences and the input are applied here once they are wired.
+    makeWindow();
+    wireLauncherEvents();
+    startUpdates(display_, documents_.coordinator.get(), launcher_.viewController.get());
     bootstrapped_ = true;
     catalogRefresh_.setBootstrapped();
     startWatchingApplications();
     co_await refreshCatalogOnce(false);
+    if (!self) {
+        co_return;
+    }
+    startIconPrewarm();
 }
 
 void AppRuntime::resolveStoreDirectory() {
@@ -75,6 +85,8 @@ void AppRuntime::resolveStoreDirectory() {
     workers_.activityStore = platform_.makeWorker();
     workers_.catalog = platform_.makeWorker();
     workers_.background = platform_.makeWorker();
+    workers_.backdrop = platform_.makeWorker();
+    workers_.privileged = platform_.makeWorker();
     if (platform_.userDefaultsFolder && platform_.bundle.bundleIdentifier &&
         storage::FileUserDefaults::isPlainDomainName(*platform_.bundle.bundleIdentifier)) {
         documents_.standardDefaults = std::make_unique<storage::FileUserDefaults>(
@@ -157,19 +169,30 @@ void AppRuntime::makeCatalog() {
     });
 }
 
-void AppRuntime::wireDisplay() {
-    const base::WeakPtr<AppRuntime> self = weakFactory_.weak();
-    display_.onPresentationChanged.add([self](double, bool isPresented) {
-        if (self) {
-            self->catalogRefresh_.presentationChanged(isPresented);
-        }
-    });
-    display_.onDismissRequested.add([self](presentation::DismissReason reason) {
-        if (self) {
-            self->logDiagnostic(DiagnosticCategory::system,
-                                "dismiss reason=" + std::string(presentation::toString(reason)));
-        }
-    });
+// The update service: built over the bundle's entries, installing only while the launcher is
+// hidden and idle.
+void AppRuntime::startUpdates(presentation::DisplayCoordinator& display,
+                              const coordinator::LayoutCoordinator* coordinator,
+                              const presentation::LauncherViewController* viewController) {
+    std::function<bool()> viewInteractionInProgress = nullptr;
+    if (viewController != nullptr) {
+        viewInteractionInProgress = [viewController] {
+            return viewController->hasInteractionInProgress();
+        };
+    }
+    updates_.start(
+        UpdateWiring::Parts{
+            .mainExecutor = platform_.mainExecutor,
+            .mainScheduler = platform_.mainScheduler,
+            .wallClock = platform_.wallClock,
+            .bundle = platform_.bundle,
+            .platform = platform_.updates,
+            .temporaryRoot = platform_.temporaryRoot,
+            .networkExecutor = platform_.makeWorker(),
+            .standardDefaults = documents_.standardDefaults.get(),
+            .log = diagnostics_.sink(),
+        },
+        display, coordinator, std::move(viewInteractionInProgress));
 }
 
 void AppRuntime::startWatchingApplications() {
@@ -204,10 +227,16 @@ void AppRuntime::shutdown() {
     if (std::exchange(isShutDown_, true)) {
         return;
     }
+    updates_.shutdown();
     if (platform_.catalogWatcher != nullptr) {
         platform_.catalogWatcher->stop();
     }
+    // The hot corner, the shortcut, the takeover and the input stop here once they are wired.
+    if (window_.controller) {
+        window_.controller->shutdown();
+    }
     catalogRefresh_.cancelPendingDateRefresh();
+    iconPrewarm_.cancel();
     diagnostics_.close(logDrainBound);
 }
 
@@ -231,11 +260,23 @@ void AppRuntime::recordLaunch(const std::string& appID) {
     catalogRefresh_.recordLaunch(appID);
 }
 
-void AppRuntime::updateCatalog(core::CatalogSnapshot, bool) {}
+void AppRuntime::updateCatalog(core::CatalogSnapshot snapshot, bool immediately) {
+    if (launcher_.viewController) {
+        launcher_.viewController->updateCatalog(std::move(snapshot), immediately);
+    }
+}
 
-void AppRuntime::noteFailure(const core::LauncherError&) {}
+void AppRuntime::noteFailure(const core::LauncherError& error) {
+    if (launcher_.viewController) {
+        launcher_.viewController->noteFailure(error);
+    }
+}
 
-void AppRuntime::updateAppDates(core::AppDatesByID) {}
+void AppRuntime::updateAppDates(core::AppDatesByID dates) {
+    if (launcher_.viewController) {
+        launcher_.viewController->updateAppDates(std::move(dates));
+    }
+}
 
 bool AppRuntime::isUnderDateSort() const {
     if (!documents_.services) {

@@ -11,7 +11,6 @@
 #include "presentation/display/DisplayCoordinator.h"
 #include "presentation/launcher/EmptyStateRule.h"
 #include "presentation/launcher/ItemMotion.h"
-#include "presentation/launcher/MainSurfacePlan.h"
 #include "presentation/views/IconCache.h"
 #include "presentation/views/LauncherItemView.h"
 #include "presentation/views/SortNoticeView.h"
