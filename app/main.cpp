@@ -1,0 +1,156 @@
+// The entry point: the application object, the live services, the delegate and the main loop.
+// A second start of the program asks the running one to reopen and exits.
+#include "LiveServices.h"
+
+#include "live/ReopenClient.h"
+#include "live/ReopenServer.h"
+#include "live/RuntimeFolder.h"
+#include "live/SystemLog.h"
+#include "live/TerminationSignalPipe.h"
+#include "presentation/display/InertForegroundEnvironment.h"
+#include "runtime/AppDelegate.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSocketNotifier>
+
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// The D-Bus and font libraries Qt loads keep buffers for the process's life.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libfontconfig.so\n";
+}
+
+namespace {
+
+using namespace velmora;
+
+std::optional<std::string> environmentValue(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// SIGTERM as a readable descriptor that the main loop watches.
+struct TerminationSignalWatch {
+    live::TerminationSignalPipe pipe;
+    QSocketNotifier notifier{pipe.fileDescriptor(), QSocketNotifier::Read};
+};
+
+runtime::AppDelegate::SignalSubscription watchTerminationSignal(std::function<void()> handler) {
+    auto watch = std::make_shared<TerminationSignalWatch>();
+    QObject::connect(&watch->notifier, &QSocketNotifier::activated,
+                     [pipe = &watch->pipe, handler = std::move(handler)] {
+                         if (pipe->takeSignals() > 0) {
+                             handler();
+                         }
+                     });
+    return watch;
+}
+
+void showAlert(const std::string& message, const std::string& informativeText,
+               const std::string& button) {
+    QMessageBox box;
+    // The texts may carry names from outside; never read them as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromStdString(message));
+    box.setInformativeText(QString::fromStdString(informativeText));
+    box.addButton(QString::fromStdString(button), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+// Runs what the main thread still holds, for at most `milliseconds`.
+void drainMainThread(int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+// The reopen channel of this user, or none when it cannot be opened (the run goes on without).
+std::optional<std::filesystem::path> reopenSocketPath(const live::SystemLog& systemLog) {
+    try {
+        return live::RuntimeFolder::resolve() / std::string(live::ReopenServer::socketName);
+    } catch (const std::exception& error) {
+        systemLog.write(std::string("reopen channel unavailable: ") + error.what());
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Velmora");
+    // An agent: no window of its own keeps it running, and none ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const live::SystemLog systemLog;
+    const runtime::BundleInfo bundle = runtime::BundleInfo::mainBundle();
+    auto services = std::make_unique<app::LiveServices>();
+
+    runtime::AppDelegate::Host host;
+    host.environment = environmentValue;
+    for (int i = 1; i < argc; ++i) {
+        host.arguments.emplace_back(argv[i]);
+    }
+    host.bundle = bundle;
+    host.systemLog = [&systemLog](std::string_view line) { systemLog.write(line); };
+    host.mainExecutor = &services->mainExecutor();
+    host.liveForeground = [&services] { return services->foregroundEnvironment(); };
+    host.inertForeground = [] {
+        return std::make_unique<presentation::InertForegroundEnvironment>(
+            static_cast<std::int32_t>(::getpid()));
+    };
+    host.runtimePlatform = [&services, &bundle](presentation::ForegroundContext& foreground) {
+        return services->platform(bundle, foreground);
+    };
+    host.handleTerminationSignal = watchTerminationSignal;
+    host.terminate = [] { QCoreApplication::quit(); };
+    host.showAlert = showAlert;
+    auto delegate = std::make_unique<runtime::AppDelegate>(std::move(host));
+
+    // A second start toggles the running launcher and leaves.
+    std::unique_ptr<live::ReopenServer> reopenServer;
+    if (const auto socketPath = reopenSocketPath(systemLog)) {
+        bool anotherListens = false;
+        try {
+            reopenServer = live::ReopenServer::start(
+                *socketPath, services->mainExecutor(),
+                [delegate = delegate.get()] { delegate->applicationShouldHandleReopen(false); });
+            anotherListens = reopenServer == nullptr;
+        } catch (const std::exception& error) {
+            systemLog.write(std::string("reopen channel unavailable: ") + error.what());
+        }
+        if (anotherListens) {
+            if (live::ReopenClient::requestReopen(*socketPath)) {
+                return EXIT_SUCCESS;
+            }
+            std::cerr << "velmora: another instance is running but did not answer\n";
+            return EXIT_FAILURE;
+        }
+    }
+
+    delegate->applicationWillFinishLaunching();
+    services->mainExecutor().post(
+        [delegate = delegate.get()] { delegate->applicationDidFinishLaunching(); });
+    const int status = QApplication::exec();
+
+    reopenServer.reset();
+    delegate->applicationWillTerminate();
+    // What the last steps queued runs before the parts it works on go.
+    drainMainThread(100);
+    delegate.reset();
+    drainMainThread(50);
+    services.reset();
+    return status;
+}
