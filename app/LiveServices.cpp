@@ -42,7 +42,7 @@ std::vector<std::string> preferredLanguages() {
 
 } // namespace
 
-LiveServices::LiveServices() = default;
+LiveServices::LiveServices(qt::QtMainExecutor& mainExecutor) : mainExecutor_(mainExecutor) {}
 
 LiveServices::~LiveServices() {
     catalogWatcher_.stop();

@@ -28,7 +28,8 @@ namespace velmora::app {
 // until the run has ended. Main thread.
 class LiveServices {
 public:
-    LiveServices();
+    // Services whose main-thread work runs on `mainExecutor`, which outlives them.
+    explicit LiveServices(qt::QtMainExecutor& mainExecutor);
     ~LiveServices();
 
     LiveServices(const LiveServices&) = delete;
@@ -40,8 +41,6 @@ public:
     // The desktop's bookkeeping of the application in front, for this process.
     std::unique_ptr<presentation::ForegroundContext::Environment> foregroundEnvironment();
 
-    qt::QtMainExecutor& mainExecutor() { return mainExecutor_; }
-
     // The user's home: $HOME when it is absolute, else the user database's.
     static std::optional<std::filesystem::path> homeDirectory();
 
@@ -49,7 +48,7 @@ private:
     base::LiveUptimeClock uptime_;
     base::LiveWallClock wallClock_;
     base::LiveFileSystem fileSystem_;
-    qt::QtMainExecutor mainExecutor_;
+    qt::QtMainExecutor& mainExecutor_; // not owned
     // The animator steps every animation; it is current before the window server looks for it.
     ui::Animator animator_{uptime_};
     qt::QtWindowServer windowServer_{uptime_, &animator_};

@@ -93,40 +93,20 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Velmora");
     // An agent: no window of its own keeps it running, and none ends it.
     QApplication::setQuitOnLastWindowClosed(false);
-
+    qt::QtMainExecutor mainExecutor;
     const live::SystemLog systemLog;
-    const runtime::BundleInfo bundle = runtime::BundleInfo::mainBundle();
-    auto services = std::make_unique<app::LiveServices>();
 
-    runtime::AppDelegate::Host host;
-    host.environment = environmentValue;
-    for (int i = 1; i < argc; ++i) {
-        host.arguments.emplace_back(argv[i]);
-    }
-    host.bundle = bundle;
-    host.systemLog = [&systemLog](std::string_view line) { systemLog.write(line); };
-    host.mainExecutor = &services->mainExecutor();
-    host.liveForeground = [&services] { return services->foregroundEnvironment(); };
-    host.inertForeground = [] {
-        return std::make_unique<presentation::InertForegroundEnvironment>(
-            static_cast<std::int32_t>(::getpid()));
-    };
-    host.runtimePlatform = [&services, &bundle](presentation::ForegroundContext& foreground) {
-        return services->platform(bundle, foreground);
-    };
-    host.handleTerminationSignal = watchTerminationSignal;
-    host.terminate = [] { QCoreApplication::quit(); };
-    host.showAlert = showAlert;
-    auto delegate = std::make_unique<runtime::AppDelegate>(std::move(host));
-
-    // A second start toggles the running launcher and leaves.
+    // A second start toggles the running launcher and leaves, before it builds anything.
+    runtime::AppDelegate* delegate = nullptr;
     std::unique_ptr<live::ReopenServer> reopenServer;
     if (const auto socketPath = reopenSocketPath(systemLog)) {
         bool anotherListens = false;
         try {
-            reopenServer = live::ReopenServer::start(
-                *socketPath, services->mainExecutor(),
-                [delegate = delegate.get()] { delegate->applicationShouldHandleReopen(false); });
+            reopenServer = live::ReopenServer::start(*socketPath, mainExecutor, [&delegate] {
+                if (delegate != nullptr) {
+                    delegate->applicationShouldHandleReopen(false);
+                }
+            });
             anotherListens = reopenServer == nullptr;
         } catch (const std::exception& error) {
             systemLog.write(std::string("reopen channel unavailable: ") + error.what());
@@ -140,16 +120,40 @@ int main(int argc, char** argv) {
         }
     }
 
+    const runtime::BundleInfo bundle = runtime::BundleInfo::mainBundle();
+    auto services = std::make_unique<app::LiveServices>(mainExecutor);
+    runtime::AppDelegate::Host host;
+    host.environment = environmentValue;
+    for (int i = 1; i < argc; ++i) {
+        host.arguments.emplace_back(argv[i]);
+    }
+    host.bundle = bundle;
+    host.systemLog = [&systemLog](std::string_view line) { systemLog.write(line); };
+    host.mainExecutor = &mainExecutor;
+    host.liveForeground = [&services] { return services->foregroundEnvironment(); };
+    host.inertForeground = [] {
+        return std::make_unique<presentation::InertForegroundEnvironment>(
+            static_cast<std::int32_t>(::getpid()));
+    };
+    host.runtimePlatform = [&services, &bundle](presentation::ForegroundContext& foreground) {
+        return services->platform(bundle, foreground);
+    };
+    host.handleTerminationSignal = watchTerminationSignal;
+    host.terminate = [] { QCoreApplication::quit(); };
+    host.showAlert = showAlert;
+    auto ownedDelegate = std::make_unique<runtime::AppDelegate>(std::move(host));
+    delegate = ownedDelegate.get();
+
     delegate->applicationWillFinishLaunching();
-    services->mainExecutor().post(
-        [delegate = delegate.get()] { delegate->applicationDidFinishLaunching(); });
+    mainExecutor.post([delegate] { delegate->applicationDidFinishLaunching(); });
     const int status = QApplication::exec();
 
     reopenServer.reset();
     delegate->applicationWillTerminate();
     // What the last steps queued runs before the parts it works on go.
     drainMainThread(100);
-    delegate.reset();
+    delegate = nullptr;
+    ownedDelegate.reset();
     drainMainThread(50);
     services.reset();
     return status;
