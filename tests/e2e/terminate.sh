@@ -10,12 +10,12 @@ xdotool key Escape
 e2e_wait_hidden
 cp "$E2E_STORE/layout.json" "$E2E_ARTIFACTS/layout-before-term.json"
 
-started=$(date +%s.%N)
+started=$(date +%s%N)
 kill -TERM "$VELMORA_PID"
 e2e_wait_for "! kill -0 $VELMORA_PID 2>/dev/null" 2 || e2e_fail "the run did not end within 2 s"
 status=0
 wait "$VELMORA_PID" || status=$?
-echo "ended after $(echo "$(date +%s.%N) - $started" | bc) s with status $status"
+echo "ended after $((($(date +%s%N) - started) / 1000000)) ms with status $status"
 [ "$status" -eq 0 ] || e2e_fail "the run ended with status $status (see terminate.err)"
 
 day=$(e2e_day_file)
