@@ -59,8 +59,10 @@ std::optional<std::filesystem::path> LiveServices::homeDirectory() {
     return std::nullopt;
 }
 
-runtime::RuntimePlatform LiveServices::platform(const runtime::BundleInfo& bundle,
-                                                presentation::ForegroundContext& foreground) {
+runtime::RuntimePlatform
+LiveServices::platform(const runtime::BundleInfo& bundle,
+                       presentation::ForegroundContext& foreground,
+                       std::function<void(const std::filesystem::path& executable)> relaunch) {
     runtime::RuntimePlatform platform;
     platform.mainExecutor = &mainExecutor_;
     platform.mainScheduler = &mainExecutor_;
@@ -86,7 +88,9 @@ runtime::RuntimePlatform LiveServices::platform(const runtime::BundleInfo& bundl
     if (const ssize_t length = ::readlink("/proc/self/exe", executable, sizeof executable - 1);
         length > 0) {
         platform.ownBundleURL = std::filesystem::path(executable).parent_path();
+        platform.updates.executable = std::filesystem::path(executable);
     }
+    platform.updates.relaunch = std::move(relaunch);
     platform.userID = ::getuid();
 
     platform.catalogWatcher = &catalogWatcher_;

@@ -35,9 +35,11 @@ public:
     LiveServices(const LiveServices&) = delete;
     LiveServices& operator=(const LiveServices&) = delete;
 
-    // The platform of a run of `bundle` with `foreground` as its foreground context.
-    runtime::RuntimePlatform platform(const runtime::BundleInfo& bundle,
-                                      presentation::ForegroundContext& foreground);
+    // The platform of a run of `bundle` with `foreground` as its foreground context; an update
+    // asks `relaunch` to end the run and start the installed program.
+    runtime::RuntimePlatform
+    platform(const runtime::BundleInfo& bundle, presentation::ForegroundContext& foreground,
+             std::function<void(const std::filesystem::path& executable)> relaunch);
     // The desktop's bookkeeping of the application in front, for this process.
     std::unique_ptr<presentation::ForegroundContext::Environment> foregroundEnvironment();
 

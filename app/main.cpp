@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -76,6 +78,19 @@ void drainMainThread(int milliseconds) {
     }
 }
 
+// Runs `executable` in place of this process with the same arguments; returns only when that
+// fails, which is written to standard error.
+void relaunch(const std::filesystem::path& executable, char** argv) {
+    std::vector<char*> arguments{const_cast<char*>(executable.c_str())};
+    for (char** argument = argv + 1; *argument != nullptr; ++argument) {
+        arguments.push_back(*argument);
+    }
+    arguments.push_back(nullptr);
+    ::execv(executable.c_str(), arguments.data());
+    std::cerr << "velmora: the updated program could not be started: " << std::strerror(errno)
+              << "\n";
+}
+
 // The reopen channel of this user, or none when it cannot be opened (the run goes on without).
 std::optional<std::filesystem::path> reopenSocketPath(const live::SystemLog& systemLog) {
     try {
@@ -86,9 +101,9 @@ std::optional<std::filesystem::path> reopenSocketPath(const live::SystemLog& sys
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The whole run, from the application object to the end of its loop; `relaunchTarget` is set
+// when an installed update is to take this process over.
+int runApplication(int argc, char** argv, std::optional<std::filesystem::path>& relaunchTarget) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Velmora");
     // An agent: no window of its own keeps it running, and none ends it.
@@ -135,8 +150,14 @@ int main(int argc, char** argv) {
         return std::make_unique<presentation::InertForegroundEnvironment>(
             static_cast<std::int32_t>(::getpid()));
     };
-    host.runtimePlatform = [&services, &bundle](presentation::ForegroundContext& foreground) {
-        return services->platform(bundle, foreground);
+    // An installed update ends the run in order; the new program then takes this process.
+    host.runtimePlatform = [&services, &bundle,
+                            &relaunchTarget](presentation::ForegroundContext& foreground) {
+        return services->platform(bundle, foreground,
+                                  [&relaunchTarget](const std::filesystem::path& executable) {
+                                      relaunchTarget = executable;
+                                      QCoreApplication::quit();
+                                  });
     };
     host.handleTerminationSignal = watchTerminationSignal;
     host.terminate = [] { QCoreApplication::quit(); };
@@ -156,5 +177,16 @@ int main(int argc, char** argv) {
     ownedDelegate.reset();
     drainMainThread(50);
     services.reset();
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::optional<std::filesystem::path> relaunchTarget;
+    const int status = runApplication(argc, argv, relaunchTarget);
+    if (relaunchTarget) {
+        relaunch(*relaunchTarget, argv);
+    }
     return status;
 }

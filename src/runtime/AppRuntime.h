@@ -13,6 +13,7 @@
 #include "runtime/LaunchMode.h"
 #include "runtime/RuntimeGroups.h"
 #include "runtime/RuntimePlatform.h"
+#include "runtime/UpdateWiring.h"
 #include "storage/StoreMigration.h"
 
 #include <filesystem>
@@ -91,6 +92,8 @@ public:
     const launching::LaunchFailureNoticePanel& launchFailureNotice() const {
         return *launchFailureNotice_;
     }
+    // The update service; null before bootstrap builds it.
+    update::UpdateService* updates() const { return updates_.service(); }
 
 private:
     // The bootstrap's stages, in order.
@@ -103,6 +106,9 @@ private:
     void makeApplicationLauncher();
     void makeWindow();
     void wireLauncherEvents();
+    void startUpdates(presentation::DisplayCoordinator& display,
+                      const coordinator::LayoutCoordinator* coordinator,
+                      const presentation::LauncherViewController* viewController);
     void startWatchingApplications();
     void startIconPrewarm();
     static base::Task<void> prewarmIcons(base::WeakPtr<AppRuntime> self);
@@ -135,6 +141,7 @@ private:
     RuntimeLauncher launcher_ = {};
     RuntimeWindow window_ = {};
     base::TaskHandle<void> iconPrewarm_ = {};
+    UpdateWiring updates_;
 
     // The run's state.
     std::optional<std::filesystem::path> storeDirectory_ = std::nullopt;

@@ -8,6 +8,7 @@
 #include "input/InputDiagnostics.h"
 #include "presentation/window/MenuSampling.h"
 #include "runtime/BundleInfo.h"
+#include "runtime/UpdatePlatform.h"
 
 #include <sys/types.h>
 
@@ -98,6 +99,8 @@ struct RuntimePlatform {
     const ui::ImageDecoding* imageDecoder = nullptr;
     const ui::ImageFiltering* imageFilter = nullptr;
     const ui::WorkspaceIconProviding* workspaceIcons = nullptr;
+    // The running program and how to relaunch it, for self-update.
+    UpdatePlatform updates = {};
 };
 
 } // namespace velmora::runtime
