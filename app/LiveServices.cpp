@@ -97,9 +97,9 @@ LiveServices::platform(const runtime::BundleInfo& bundle,
     platform.foregroundContext = &foreground;
     platform.opener = std::make_shared<live::WorkspaceApplicationOpener>(fileSystem_);
     platform.reduceMotion = [] { return ui::MotionSettings::reduceMotion(); };
-    platform.inputDiagnostics = live::liveInputDiagnosticsEnvironment(
-        input::InputDiagnostics::BundleValues{bundle.shortVersion, bundle.bundleVersion,
-                                              std::string("velmora")});
+    platform.inputDiagnostics =
+        live::liveInputDiagnosticsEnvironment(input::InputDiagnostics::BundleValues{
+            bundle.shortVersion, bundle.bundleVersion, std::string("velmora")});
     platform.runningApplications = std::make_shared<live::ProcRunningApplications>(fileSystem_);
     platform.privilegedRunner = std::make_shared<live::SpawnedProcessRunner>();
 
@@ -113,7 +113,8 @@ LiveServices::platform(const runtime::BundleInfo& bundle,
     return platform;
 }
 
-std::unique_ptr<presentation::ForegroundContext::Environment> LiveServices::foregroundEnvironment() {
+std::unique_ptr<presentation::ForegroundContext::Environment>
+LiveServices::foregroundEnvironment() {
     return std::make_unique<live::X11ForegroundEnvironment>(static_cast<std::int32_t>(::getpid()),
                                                             mainExecutor_);
 }

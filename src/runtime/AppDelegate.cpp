@@ -96,10 +96,30 @@ void AppDelegate::bootstrapSucceeded() {
 void AppDelegate::installMenu() {
     const base::WeakPtr<AppDelegate> self = weakFactory_.weak();
     mainMenu_ = MainMenu::make(MainMenu::Commands{
-        .showPalisor = [self] { if (self) { self->showPalisor(); } },
-        .showSettings = [self] { if (self) { self->showSettings(); } },
-        .showGestureStatus = [self] { if (self) { self->showGestureStatus(); } },
-        .quit = [self] { if (self) { self->host_.terminate(); } },
+        .showPalisor =
+            [self] {
+                if (self) {
+                    self->showPalisor();
+                }
+            },
+        .showSettings =
+            [self] {
+                if (self) {
+                    self->showSettings();
+                }
+            },
+        .showGestureStatus =
+            [self] {
+                if (self) {
+                    self->showGestureStatus();
+                }
+            },
+        .quit =
+            [self] {
+                if (self) {
+                    self->host_.terminate();
+                }
+            },
     });
 }
 

@@ -40,8 +40,8 @@ public:
         ForegroundEnvironmentFactory liveForeground = nullptr;
         ForegroundEnvironmentFactory inertForeground = nullptr;
         // The platform the runtime is composed over, with `foreground` as its foreground context.
-        std::function<RuntimePlatform(presentation::ForegroundContext& foreground)> runtimePlatform =
-            nullptr;
+        std::function<RuntimePlatform(presentation::ForegroundContext& foreground)>
+            runtimePlatform = nullptr;
         // Calls the handler on the main thread for every SIGTERM while the subscription is held.
         std::function<SignalSubscription(std::function<void()> handler)> handleTerminationSignal =
             nullptr;

@@ -12,8 +12,8 @@ namespace velmora::runtime {
 struct MainMenu {
     struct Item {
         std::string title = {};
-        std::string keyEquivalent = {}; // with Command; empty: none
-        bool withShift = false;         // the key equivalent also needs Shift
+        std::string keyEquivalent = {};         // with Command; empty: none
+        bool withShift = false;                 // the key equivalent also needs Shift
         std::function<void()> action = nullptr; // a command of the application
         std::string responderAction = {};       // or what the focused view is asked to do
         bool isSeparator = false;

@@ -65,9 +65,7 @@ protected:
         delegate->applicationDidFinishLaunching();
         main.runUntilIdle();
     }
-    bool launcherShown() const {
-        return delegate->runtime()->display().state().isPresented();
-    }
+    bool launcherShown() const { return delegate->runtime()->display().state().isPresented(); }
     void settle() {
         delegate->runtime()->display().tick(1);
         main.runUntilIdle();
