@@ -19,10 +19,9 @@ timeout 10 "$VELMORA_BIN" >"$E2E_ARTIFACTS/second-start.out" 2>&1 ||
 kill -0 "$VELMORA_PID" || e2e_fail "the first instance is gone"
 e2e_wait_shown
 shot="$E2E_ARTIFACTS/reopened.png"
-e2e_screenshot "$shot"
+e2e_screenshot_showing "$shot" "Atlas Maps"
 found=$(e2e_find_icons "$shot" "Atlas Maps")
-read -r count x y <<<"${found#Atlas Maps }"
-[ "$count" -ge 2000 ] || e2e_fail "the reopened launcher shows no Atlas Maps icon"
+read -r _ x y <<<"${found#Atlas Maps }"
 
 xdotool mousemove "$x" "$y" click 1
 e2e_wait_for "grep -q 'Atlas Maps opened' '$HOME/opened.log' 2>/dev/null" 10 ||

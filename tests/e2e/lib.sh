@@ -79,7 +79,7 @@ e2e_launcher_shown() {
 # Waits until the launcher has been shown and drawn with its icons, or fails.
 e2e_wait_shown() {
   e2e_wait_for e2e_launcher_shown 20 || e2e_fail "the launcher was not shown"
-  sleep "${E2E_SETTLE:-1.5}" # the show settles and the icons arrive
+  sleep 1 # the show settles
 }
 
 # Waits until the launcher is hidden, or fails.
@@ -104,15 +104,32 @@ e2e_find_icons() {
   python3 "$E2E_SOURCE_DIR/tests/e2e/find-icon.py" "$@"
 }
 
-# Fails unless the screenshot $1 shows each demo application named after it.
-e2e_expect_icons() {
-  local shot=$1 line
+# The number of pixels in the screenshot $1 that have the colours of demo application $2's icon.
+e2e_icon_pixels() {
+  local found count
+  found=$(e2e_find_icons "$1" "$2")
+  read -r count _ <<<"${found#"$2" }"
+  echo "$count"
+}
+
+# Whether the screenshot $1 shows an icon of each demo application named after it.
+e2e_shows_icons() {
+  local shot=$1 name
   shift
-  while read -r line; do
-    local count=${line% * *}
-    count=${count##* }
-    [ "$count" -ge 2000 ] || e2e_fail "no icon of ${line% * * *} in $shot"
-  done < <(e2e_find_icons "$shot" "$@")
+  for name in "$@"; do
+    [ "$(e2e_icon_pixels "$shot" "$name")" -ge 2000 ] || return 1
+  done
+}
+
+# Saves screenshots to $1 until one shows each demo application named after it (10 s at most),
+# or fails.
+e2e_screenshot_showing() {
+  local shot=$1 deadline=$((SECONDS + 10))
+  shift
+  until e2e_screenshot "$shot" && e2e_shows_icons "$shot" "$@"; do
+    [ $SECONDS -lt $deadline ] || e2e_fail "$shot does not show the icons of $*"
+    sleep 0.2
+  done
 }
 
 # Waits up to $2 seconds (default 10) until the command in $1 succeeds.

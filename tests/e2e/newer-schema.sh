@@ -19,8 +19,7 @@ cp "$E2E_STORE/layout.json" "$E2E_ARTIFACTS/newer-layout.json"
 e2e_start_velmora newer-schema
 e2e_wait_shown
 shot="$E2E_ARTIFACTS/newer-schema.png"
-e2e_screenshot "$shot"
-e2e_expect_icons "$shot" "Atlas Maps" "Cobalt Code" "Umber Clock"
+e2e_screenshot_showing "$shot" "Atlas Maps" "Cobalt Code" "Umber Clock"
 grep -q 'readOnly=true' "$(e2e_day_file)" || e2e_fail "the run is not read-only"
 
 kill -TERM "$VELMORA_PID"

@@ -9,7 +9,7 @@ e2e_make_home
 e2e_start_velmora start
 e2e_wait_shown
 shot="$E2E_ARTIFACTS/start.png"
-e2e_screenshot "$shot"
+e2e_screenshot_showing "$shot" "Atlas Maps" "Cobalt Code" "Juniper Tasks" "Orchid Paint" "Umber Clock"
 echo "screenshot: $shot"
 
 grep -q '\[system\] launch version=' "$(e2e_day_file)" || e2e_fail "the day's log has no launch line"
@@ -18,6 +18,4 @@ installed=$(python3 "$E2E_SOURCE_DIR/tests/e2e/app-ids.py" installed "$HOME/Appl
 [ "$placed" = "$installed" ] ||
   e2e_fail "layout.json does not place every demo application once: $(diff <(echo "$placed") <(echo "$installed"))"
 [ "$(echo "$placed" | wc -l)" -eq 45 ] || e2e_fail "the demo home has 45 applications"
-
-e2e_expect_icons "$shot" "Atlas Maps" "Cobalt Code" "Juniper Tasks" "Orchid Paint" "Umber Clock"
 echo "PASS"

@@ -33,6 +33,5 @@ e2e_start_velmora terminate-second
 e2e_wait_shown
 cmp -s "$E2E_STORE/layout.json" "$E2E_ARTIFACTS/layout-before-term.json" ||
   e2e_fail "the second start did not find the layout as it was left"
-e2e_screenshot "$E2E_ARTIFACTS/second-start.png"
-e2e_expect_icons "$E2E_ARTIFACTS/second-start.png" "Atlas Maps" "Umber Clock"
+e2e_screenshot_showing "$E2E_ARTIFACTS/second-start.png" "Atlas Maps" "Umber Clock"
 echo "PASS"
