@@ -2,6 +2,10 @@
 
 #include "base/Localized.h"
 #include "core/model/LauncherError.h"
+#include "update/UpdateRelaunchMarker.h"
+#include "update/UpdateService.h"
+
+#include <chrono>
 
 #include <exception>
 #include <utility>
@@ -86,10 +90,31 @@ base::Task<void> AppDelegate::runBootstrap(base::WeakPtr<AppDelegate> self, Laun
 }
 
 void AppDelegate::bootstrapSucceeded() {
-    // The product shell starts here, and an update's relaunch keeps the launcher hidden, once
-    // they are built.
+    // The product shell starts here once it is built.
+    if (wasRelaunchedByUpdate()) {
+        runtime_->logDiagnostic(diagnostics::DiagnosticCategory::update,
+                                "relaunched after an update: staying hidden");
+        if (update::UpdateService* updates = runtime_->updates()) {
+            updates->noteRelaunchedAfterUpdate();
+        }
+        return;
+    }
     if (runtime_->isBootstrapped()) {
         runtime_->rearmInputAndToggle(); // shown once at start
+    }
+}
+
+bool AppDelegate::wasRelaunchedByUpdate() const {
+    storage::UserDefaults* defaults = runtime_->standardDefaults();
+    if (defaults == nullptr) {
+        return false; // nothing carries a marker from the process before
+    }
+    const double now =
+        std::chrono::duration<double>(runtime_->wallClock().now().time_since_epoch()).count();
+    try {
+        return update::UpdateRelaunchMarker(*defaults).consume(now);
+    } catch (const core::LauncherError&) {
+        return false; // a marker that cannot be removed counts as none
     }
 }
 

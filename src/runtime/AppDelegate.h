@@ -101,6 +101,8 @@ private:
     void installTerminationSignalHandler();
     static base::Task<void> runBootstrap(base::WeakPtr<AppDelegate> self, LaunchMode mode);
     void bootstrapSucceeded();
+    // Whether an update's relaunch started this process; the marker is used up.
+    bool wasRelaunchedByUpdate() const;
 
     Host host_;
     ScheduleReopen scheduleReopen_;

@@ -1,6 +1,8 @@
 #include "runtime/RuntimeTesting.h"
 
 #include "runtime/AppDelegate.h"
+#include "storage/FileUserDefaults.h"
+#include "update/UpdateRelaunchMarker.h"
 
 #include <gmock/gmock.h>
 
@@ -162,6 +164,26 @@ TEST_F(AppDelegateTest, SigtermNamesTheSignalAndTerminatesInOrder) {
 
     EXPECT_TRUE(delegate->runtime()->isShutDown());
     EXPECT_THAT(delegate->runtime()->shutdownNote(), StartsWith("signal TERM; "));
+}
+
+TEST_F(AppDelegateTest, AfterAnUpdatesRelaunchTheLauncherStaysHidden) {
+    {
+        storage::FileUserDefaults defaults(files, home.path() / ".config",
+                                           *BundleInfo::mainBundle().bundleIdentifier);
+        update::UpdateRelaunchMarker(defaults).store(
+            std::chrono::duration<double>(clock.now().time_since_epoch()).count() - 20);
+    }
+    makeDelegate();
+    launch();
+
+    EXPECT_TRUE(delegate->runtime()->isBootstrapped());
+    EXPECT_TRUE(delegate->runtime()->display().state().isHidden());
+    delegate->applicationWillTerminate();
+    bool logged = false;
+    for (const std::string& line : linesOf(dayFile())) {
+        logged = logged || line.ends_with("[update] relaunched after an update: staying hidden");
+    }
+    EXPECT_TRUE(logged);
 }
 
 TEST_F(AppDelegateTest, AFixtureFlagIsLoggedOnEachNotificationAndTheRunIsNormal) {
