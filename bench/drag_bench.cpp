@@ -16,8 +16,8 @@
 #include "platform/qt/QtWindowServer.h"
 #include "platform/qt/QtWorkspaceIcons.h"
 #include "platform/ui/Animator.h"
-#include "platform/ui/ManualMediaClock.h"
 #include "platform/ui/KeyEvent.h"
+#include "platform/ui/ManualMediaClock.h"
 #include "platform/ui/MouseEvent.h"
 #include "platform/ui/Window.h"
 #include "presentation/display/DisplayCoordinator.h"
@@ -83,7 +83,8 @@ struct Launcher {
 
     Launcher() {
         base::runToCompletion(main, store.load());
-        base::runToCompletion(main, store.configureWritePolicy(storage::StoreWritePolicy::writable));
+        base::runToCompletion(main,
+                              store.configureWritePolicy(storage::StoreWritePolicy::writable));
         core::LayoutDocument document = storage::LayoutStore::emptyDocument();
         document.revision = base::runToCompletion(main, store.save(document, 0));
         coordinator = std::make_unique<coordinator::LayoutCoordinator>(std::move(document), store,
@@ -125,8 +126,8 @@ struct Launcher {
 };
 
 QImage target() {
-    QImage image(static_cast<int>(kScreen.width * kScale), static_cast<int>(kScreen.height * kScale),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(static_cast<int>(kScreen.width * kScale),
+                 static_cast<int>(kScreen.height * kScale), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(kScale);
     image.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
     image.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
@@ -174,8 +175,7 @@ void reportFrames(benchmark::State& state, std::vector<double> frames) {
     std::sort(frames.begin(), frames.end());
     state.counters["max_ms"] = frames.back() * 1000;
     state.counters["p95_ms"] =
-        frames[std::min(frames.size() - 1, static_cast<std::size_t>(0.95 * frames.size()))] *
-        1000;
+        frames[std::min(frames.size() - 1, static_cast<std::size_t>(0.95 * frames.size()))] * 1000;
 }
 
 void BM_FloorCompositeStillPage(benchmark::State& state) {

@@ -65,10 +65,10 @@ private:
     std::string front() const;
     std::string launcherState() const;
 
-    DeletionHost& host_;               // not owned; the controller
-    const LauncherContent& content_;   // not owned
+    DeletionHost& host_;                // not owned; the controller
+    const LauncherContent& content_;    // not owned
     const DisplayCoordinator& display_; // not owned
-    base::Executor& mainExecutor_;     // not owned
+    base::Executor& mainExecutor_;      // not owned
     std::unordered_map<std::string, recycling::DeletionEligibility> results_ = {};
     std::unordered_set<std::string> pending_ = {};
     std::deque<std::string> queue_ = {};

@@ -18,8 +18,8 @@ struct Drag {
     // among them, not necessarily first).
     std::vector<core::LayoutItem> members;
     bool onFolder = false; // the gap opens in the open folder, not the main page
-    std::optional<std::int64_t> placeholder = std::nullopt; // the slot the gap opens at
-    std::optional<core::LayoutItem> target = std::nullopt;  // the item hovered to drop onto
+    std::optional<std::int64_t> placeholder = std::nullopt;      // the slot the gap opens at
+    std::optional<core::LayoutItem> target = std::nullopt;       // the item hovered to drop onto
     std::optional<std::int64_t> pendingInsertion = std::nullopt; // a slot waiting for its dwell
     std::optional<base::Point> pendingAnchor = std::nullopt;     // where that wait began
     base::Point lastPoint = {};

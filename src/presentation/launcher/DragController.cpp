@@ -81,8 +81,7 @@ std::optional<DragDropResolver::Context> DragController::context() const {
                         &services_.folders.geometry(), services_.gridView.bounds()});
 }
 
-void DragController::noteDrag(std::string_view type, base::Point point,
-                              const std::string& detail) {
+void DragController::noteDrag(std::string_view type, base::Point point, const std::string& detail) {
     services_.evidence.noteDrag(type, point, detail);
 }
 
@@ -108,8 +107,7 @@ void DragController::beginDrag(const DragCandidate& candidate, base::Point point
         const Selection::Container container =
             candidate.fromFolder ? host_.scene().openFolderID : std::nullopt;
         const Selection& selected = selection.selection();
-        if (selected.contains(appID) && selected.size() >= 2 &&
-            selected.container() == container) {
+        if (selected.contains(appID) && selected.size() >= 2 && selected.container() == container) {
             const std::vector<std::string> ordered = selection.ordered();
             if (std::find(ordered.begin(), ordered.end(), appID) != ordered.end()) {
                 drag.members.clear();
@@ -124,9 +122,8 @@ void DragController::beginDrag(const DragCandidate& candidate, base::Point point
     const auto own = std::find_if(cells.begin(), cells.end(),
                                   [&](const HitCell& cell) { return cell.item == drag.item; });
     if (own != cells.end()) {
-        drag.placeholder = std::count_if(cells.begin(), own, [&](const HitCell& cell) {
-            return !drag.carries(cell.item);
-        });
+        drag.placeholder = std::count_if(
+            cells.begin(), own, [&](const HitCell& cell) { return !drag.carries(cell.item); });
     }
     drag_ = std::move(drag);
 
@@ -205,8 +202,7 @@ void DragController::updateDwell(const Hover& hover, base::Point point) {
         return;
     }
     const auto& anchor = drag_->pendingAnchor;
-    const bool moved =
-        !anchor || std::hypot(anchor->x - point.x, anchor->y - point.y) > kDwellSlop;
+    const bool moved = !anchor || std::hypot(anchor->x - point.x, anchor->y - point.y) > kDwellSlop;
     if (!drag_->pendingInsertion || *drag_->pendingInsertion != insertion->index || moved) {
         drag_->pendingInsertion = insertion->index;
         drag_->pendingAnchor = point;
@@ -266,12 +262,12 @@ void DragController::updateEdgePaging(base::Point point, bool onFolder) {
     }
     edgeTimer_.cancel();
     edgeDirection_ = direction;
-    edgeTimer_ = services_.mainScheduler.schedule(
-        kEdgeFirstTurn, [weak = weakFactory_.weak(), d = *direction] {
-            if (weak) {
-                weak->edgeDwellFired(d);
-            }
-        });
+    edgeTimer_ = services_.mainScheduler.schedule(kEdgeFirstTurn,
+                                                  [weak = weakFactory_.weak(), d = *direction] {
+                                                      if (weak) {
+                                                          weak->edgeDwellFired(d);
+                                                      }
+                                                  });
 }
 
 void DragController::edgeDwellFired(int direction) {
@@ -283,8 +279,9 @@ void DragController::edgeDwellFired(int direction) {
     } else {
         const std::int64_t count = host_.surfacePageCount();
         const std::int64_t page = host_.scene().page;
-        const bool onlyApps = std::all_of(drag_->members.begin(), drag_->members.end(),
-                                          [](const core::LayoutItem& item) { return item.isApp(); });
+        const bool onlyApps =
+            std::all_of(drag_->members.begin(), drag_->members.end(),
+                        [](const core::LayoutItem& item) { return item.isApp(); });
         if (page + direction >= 0 && page + direction < count) {
             host_.slidePage(direction, 0);
         } else if (direction == 1 && count == page + 1 && !drag_->newPage &&
@@ -304,12 +301,12 @@ void DragController::edgeDwellFired(int direction) {
     noteDrag("edgePage", drag_->lastPoint, std::to_string(direction));
     host_.render(false);
     if (drag_) {
-        edgeTimer_ = services_.mainScheduler.schedule(kEdgeRepeat,
-                                                      [weak = weakFactory_.weak(), direction] {
-                                                          if (weak) {
-                                                              weak->edgeDwellFired(direction);
-                                                          }
-                                                      });
+        edgeTimer_ =
+            services_.mainScheduler.schedule(kEdgeRepeat, [weak = weakFactory_.weak(), direction] {
+                if (weak) {
+                    weak->edgeDwellFired(direction);
+                }
+            });
     }
 }
 

@@ -1,6 +1,5 @@
 #include "presentation/launcher/DragVisuals.h"
 
-#include "platform/ui/Animator.h"
 #include "platform/ui/BasicAnimation.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/MotionSettings.h"
@@ -107,8 +106,7 @@ double DragVisuals::backingScale() const {
     return 2;
 }
 
-std::shared_ptr<ui::Layer> DragVisuals::iconLayer(const core::LayoutItem& item,
-                                                  double side) const {
+std::shared_ptr<ui::Layer> DragVisuals::iconLayer(const core::LayoutItem& item, double side) const {
     if (item.isFolder()) {
         return nullptr;
     }
@@ -244,7 +242,8 @@ void DragVisuals::addCountBadge(std::size_t count) {
         badge->setName("stackCount");
         badge->setBackgroundColor(kBadgeRed);
         badge->setCornerRadius(side / 2);
-        badge->setFrame(base::Rect::make(width - inset - 0.7 * side, inset - 0.3 * side, side, side));
+        badge->setFrame(
+            base::Rect::make(width - inset - 0.7 * side, inset - 0.3 * side, side, side));
         text->setString(std::to_string(count));
         text->setFont(ui::Font::system(0.6 * side, ui::Font::Weight::semibold));
         text->setForegroundColor(ui::Color::white(1));
@@ -308,9 +307,9 @@ void DragVisuals::landProxy(std::shared_ptr<ui::Layer> proxy, std::optional<base
         }
     });
     const ui::LayerState shown = proxy->presentation();
-    const ui::Transform3D transform =
-        shrinking ? ui::Transform3D::makeScale(kShrunkScale, kShrunkScale)
-                  : ui::Transform3D::identity();
+    const ui::Transform3D transform = shrinking
+                                          ? ui::Transform3D::makeScale(kShrunkScale, kShrunkScale)
+                                          : ui::Transform3D::identity();
     setStill([&] {
         if (point) {
             proxy->setPosition(*point);
@@ -370,7 +369,8 @@ DragVisuals::folderTarget(const FolderLanding& landing, const std::vector<std::s
         ItemMotion::move(*view, own, true);
     }
     std::vector<std::string> members;
-    if (const auto pages = content.folderPages.find(*folderID); pages != content.folderPages.end()) {
+    if (const auto pages = content.folderPages.find(*folderID);
+        pages != content.folderPages.end()) {
         for (const core::FolderPage& page : pages->second) {
             members.insert(members.end(), page.appIDs.begin(), page.appIDs.end());
         }

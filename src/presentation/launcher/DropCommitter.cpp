@@ -93,9 +93,9 @@ std::optional<LayoutMutation> DropCommitter::mutationFor(const DropAction& actio
                 }
                 const core::LayoutDocument& document =
                     coordinator_.draft() ? *coordinator_.draft() : coordinator_.committed();
-                const auto folder =
-                    std::find_if(document.folders.begin(), document.folders.end(),
-                                 [&](const core::LayoutFolder& f) { return f.id == value.folderID; });
+                const auto folder = std::find_if(
+                    document.folders.begin(), document.folders.end(),
+                    [&](const core::LayoutFolder& f) { return f.id == value.folderID; });
                 if (folder == document.folders.end()) {
                     throw folderGone();
                 }
@@ -215,10 +215,9 @@ void DropCommitter::land(Drop& drop) {
     } else if (const auto* folder = std::get_if<IntoFolder>(&drop.landing)) {
         if (const auto target = visuals_.folderTarget(folder->landing, carried.appIDs())) {
             host_.sampleFrames("folderLanding");
-            visuals_.fly(
-                visuals_.folderFlights(carried.members, carried.item, *target,
-                                       std::move(drop.proxy)),
-                landingDone(carried));
+            visuals_.fly(visuals_.folderFlights(carried.members, carried.item, *target,
+                                                std::move(drop.proxy)),
+                         landingDone(carried));
         } else {
             visuals_.landProxy(std::move(drop.proxy), std::nullopt, true, landingDone(carried));
         }

@@ -53,7 +53,7 @@ public:
         bool implicitSession = false; // the drag opened the edit session
         Landing landing = Landed{};
         std::shared_ptr<ui::Layer> proxy = nullptr; // still on screen until the landing
-        bool onNewPage = false; // the drop used the page edge paging opened
+        bool onNewPage = false;                     // the drop used the page edge paging opened
     };
 
     // Drops go through `coordinator` and run on `mainExecutor`; `newPageID` names the page that

@@ -70,11 +70,9 @@ std::optional<Context> mainContext(const DropContextInput& input) {
                 if (earlier.pageID != screen->pageID) {
                     continue;
                 }
-                context.visibleOffset -= static_cast<std::int64_t>(
-                    std::count_if(earlier.items.begin(), earlier.items.end(),
-                                  [&](const core::LayoutItem& item) {
-                                      return input.drag->carries(item);
-                                  }));
+                context.visibleOffset -= static_cast<std::int64_t>(std::count_if(
+                    earlier.items.begin(), earlier.items.end(),
+                    [&](const core::LayoutItem& item) { return input.drag->carries(item); }));
             }
         }
         context.kind = ContextKind::mainPage(*screen->pageID);
@@ -90,8 +88,7 @@ std::optional<Context> mainContext(const DropContextInput& input) {
 } // namespace
 
 std::optional<Context> dropContext(const DropContextInput& input) {
-    assert(input.drag && input.scene && input.content && input.mainLayout &&
-           input.folderGeometry);
+    assert(input.drag && input.scene && input.content && input.mainLayout && input.folderGeometry);
     return input.drag->onFolder ? folderContext(input) : mainContext(input);
 }
 

@@ -27,8 +27,7 @@ LauncherViewController::LauncherViewController(coordinator::LayoutCoordinator& c
                                                Services services)
     : coordinator_(coordinator), display_(display), iconCache_(iconCache),
       windowServer_(services.windowServer), mainScheduler_(services.mainScheduler),
-      profile_(std::move(profile)),
-      statusProvider_(std::move(statusProvider)),
+      profile_(std::move(profile)), statusProvider_(std::move(statusProvider)),
       rasterCache_(services.windowServer.imageRenderer()),
       surface_(profile_, services.windowServer, services.mainScheduler),
       mainPage_(surface_.pageStrip(), services.windowServer),
@@ -41,8 +40,8 @@ LauncherViewController::LauncherViewController(coordinator::LayoutCoordinator& c
       drags_(*this,
              {*surface_.gridView(), folders_, content_, selection_, evidence_, coordinator,
               services.mainExecutor, services.mainScheduler},
-             {*surface_.gridView(), mainPage_.views(), folders_, iconCache_, rasterCache_,
-              content_, profile_, services.windowServer}),
+             {*surface_.gridView(), mainPage_.views(), folders_, iconCache_, rasterCache_, content_,
+              profile_, services.windowServer}),
       deletion_(*this, content_, display, services.mainExecutor) {
     const auto weak = weakFactory_.weak();
     // Replaces whatever was installed before: failures are shown in this launcher.

@@ -7,9 +7,9 @@
 #include "core/model/CatalogSnapshot.h"
 #include "core/model/LauncherError.h"
 #include "presentation/display/DismissReason.h"
-#include "presentation/launcher/DisplayOptions.h"
 #include "presentation/launcher/DeletionController.h"
 #include "presentation/launcher/DeletionHost.h"
+#include "presentation/launcher/DisplayOptions.h"
 #include "presentation/launcher/Drag.h"
 #include "presentation/launcher/DragController.h"
 #include "presentation/launcher/DragHost.h"
@@ -142,8 +142,7 @@ public:
     void clearSelection(bool render) override;
     // Ends the edit session saving its draft, then hides the launcher when a reason is given.
     // The caller has left edit mode.
-    void commitEditSession(std::optional<DismissReason> dismissAfter,
-                           bool animatedReflow) override;
+    void commitEditSession(std::optional<DismissReason> dismissAfter, bool animatedReflow) override;
     // Shows `image` behind the grid; none shows the plain fallback colour.
     void setBackgroundImage(std::shared_ptr<const ui::Image> image);
     // Brings every view up to date with the state; `animatedReflow` glides moved items.

@@ -75,8 +75,7 @@ void PointerEvidence::noteScroll(const ui::ScrollEvent& event,
     log_->writeLine(line);
 }
 
-void PointerEvidence::noteDrag(std::string_view type, base::Point point,
-                               std::string_view detail) {
+void PointerEvidence::noteDrag(std::string_view type, base::Point point, std::string_view detail) {
     if (log_ == nullptr) {
         return;
     }

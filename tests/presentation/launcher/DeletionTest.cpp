@@ -168,7 +168,8 @@ TEST_F(DeletionTest, AConfirmedDeletionGoesToTheRecyclerAndRefreshes) {
     EXPECT_TRUE(recycler.recycled.empty()); // nothing before the answer
     confirmer.answer(true);
     settle();
-    EXPECT_EQ(recycler.recycled, (std::vector<std::pair<std::string, bool>>{{"bundle:alpha", true}}));
+    EXPECT_EQ(recycler.recycled,
+              (std::vector<std::pair<std::string, bool>>{{"bundle:alpha", true}}));
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(deleteLines(), (Ids{"delete: confirm shown front=self launcher=hidden",
                                   "delete: confirm accepted front=self launcher=hidden",

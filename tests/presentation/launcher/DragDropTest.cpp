@@ -226,7 +226,6 @@ TEST_F(DragDropTest, ARefusedSaveKeepsTheCommittedLayoutAndFliesTheIconsBack) {
     EXPECT_EQ(vc->mainCellsForTesting().at(2).item, app("bravo"));
 }
 
-
 TEST_F(DragDropTest, ALongPressEntersEditModeAndIsNoClick) {
     mouse(ui::MouseEvent::Type::leftMouseDown, iconOf(app("alpha")));
     hold(0.49);
@@ -310,8 +309,9 @@ TEST_F(DragDropTest, EachDropAsksForOneMutation) {
          LayoutMutation::moveApp("bundle:alpha", ContainerID::page(page), 3)},
         {"a stack", Action::reorder(ContainerID::page(page), 3), stack,
          LayoutMutation::moveApps({"bundle:bravo", "bundle:charlie"}, ContainerID::page(page), 3)},
-        {"the new page", Action::reorder(ContainerID::page(vc->dragsForTesting().newPageIDForTesting()), 0),
-         stack, LayoutMutation::moveAppsToNewPage({"bundle:bravo", "bundle:charlie"})},
+        {"the new page",
+         Action::reorder(ContainerID::page(vc->dragsForTesting().newPageIDForTesting()), 0), stack,
+         LayoutMutation::moveAppsToNewPage({"bundle:bravo", "bundle:charlie"})},
         {"a folder on a main page", Action::reorder(ContainerID::page(page), 5), toolsDrag,
          LayoutMutation::moveFolder(folder.id, page, 5)},
         {"a folder into a folder's page", Action::reorder(folderPage, 0), toolsDrag, std::nullopt},
@@ -338,8 +338,8 @@ TEST_F(DragDropTest, EachDropAsksForOneMutation) {
         Drag carried;
         const char* reason;
     } refused[] = {
-        {"a page that has gone", Action::reorder(ContainerID::page(base::Uuid::random()), 0),
-         alpha, "the drop target no longer exists"},
+        {"a page that has gone", Action::reorder(ContainerID::page(base::Uuid::random()), 0), alpha,
+         "the drop target no longer exists"},
         {"a folder that has gone", Action::moveIntoFolder(base::Uuid::random()), alpha,
          "the folder no longer exists"},
         {"a folder into a folder", Action::moveIntoFolder(folder.id), toolsDrag,
@@ -399,10 +399,10 @@ TEST_F(DragDropTest, TheDragWritesItsStepsToTheEvidence) {
         EXPECT_LE(line["t"].get<double>(), clock.now());
     }
     // Held at the edge, the gap follows the pointer before the page turns.
-    EXPECT_EQ(steps, (std::vector<std::string>{"began:main stack 2", "target:app", "target:none",
-                                               "placeholder:5", "placeholder:4", "edgePage:1",
-                                               "placeholder:3",
-                                               "drop:reorder main slot 9 stack 2"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"began:main stack 2", "target:app", "target:none",
+                                        "placeholder:5", "placeholder:4", "edgePage:1",
+                                        "placeholder:3", "drop:reorder main slot 9 stack 2"}));
     EXPECT_EQ(pagesOf(savedLayout()).at(0).back(), "bundle:charlie");
 }
 

@@ -27,11 +27,10 @@ std::shared_ptr<const ui::Image> backdrop() {
 
 // The share of the pixels of `points` that differ clearly between two images.
 double changedShare(const QImage& a, const QImage& b, Rect points) {
-    const QRect area = QRect(static_cast<int>(points.minX() * kScale),
-                             static_cast<int>(points.minY() * kScale),
-                             static_cast<int>(points.width() * kScale),
-                             static_cast<int>(points.height() * kScale))
-                           .intersected(a.rect());
+    const QRect area =
+        QRect(static_cast<int>(points.minX() * kScale), static_cast<int>(points.minY() * kScale),
+              static_cast<int>(points.width() * kScale), static_cast<int>(points.height() * kScale))
+            .intersected(a.rect());
     int changed = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
@@ -52,9 +51,9 @@ double backdropShare(const QImage& image, Rect points) {
     for (int y = static_cast<int>(points.minY() * kScale); y < points.maxY() * kScale; ++y) {
         for (int x = static_cast<int>(points.minX() * kScale); x < points.maxX() * kScale; ++x) {
             const QColor c = image.pixelColor(x, y);
-            plain += std::abs(c.red() - 0x3C) + std::abs(c.green() - 0x5A) +
-                         std::abs(c.blue() - 0x96) <
-                     24;
+            plain +=
+                std::abs(c.red() - 0x3C) + std::abs(c.green() - 0x5A) + std::abs(c.blue() - 0x96) <
+                24;
             ++all;
         }
     }
@@ -136,7 +135,8 @@ TEST_F(DragRenderingTest, ADragMidFlightWithItsGapOpen) {
     save(image, "launcher-drag-gap.png");
     // Where an icon stood the gap shows the backdrop; the carried icon's slot is taken by its
     // neighbour; the proxy draws the carried icon under the pointer.
-    const Rect gapTop = Rect::make(gapIcon.minX() + 8, gapIcon.minY() + 8, gapIcon.width() - 16, 20);
+    const Rect gapTop =
+        Rect::make(gapIcon.minX() + 8, gapIcon.minY() + 8, gapIcon.width() - 16, 20);
     EXPECT_LT(backdropShare(still, gapTop), 0.5);
     EXPECT_GT(backdropShare(image, gapTop), 0.9);
     EXPECT_LT(backdropShare(image, iconSquare(apps[0]).insetBy(8, 8)), 0.5);
