@@ -32,7 +32,9 @@ AppRuntime::AppRuntime(RuntimePlatform platform)
       display_(platform_.reduceMotion, /*animatesOrdinaryTransitions=*/true),
       diagnostics_(*platform_.mainExecutor),
       catalogRefresh_(*platform_.mainExecutor, *platform_.mainScheduler, *platform_.wallClock,
-                      diagnostics_.sink()) {
+                      diagnostics_.sink()),
+      launchFailureNotice_(
+          std::make_unique<launching::LaunchFailureNoticePanel>(*platform_.windowServer)) {
     if (!platform_.makeWorker) {
         platform_.makeWorker = makeSerialWorker;
     }
@@ -62,11 +64,18 @@ base::Task<void> AppRuntime::bootstrap(LaunchMode mode) {
         co_return;
     }
     makeCatalog();
-    wireDisplay();
+    makeLauncher();
+    // The display preferences and the input are applied here once they are wired.
+    makeWindow();
+    wireLauncherEvents();
     bootstrapped_ = true;
     catalogRefresh_.setBootstrapped();
     startWatchingApplications();
     co_await refreshCatalogOnce(false);
+    if (!self) {
+        co_return;
+    }
+    startIconPrewarm();
 }
 
 void AppRuntime::resolveStoreDirectory() {
@@ -75,6 +84,8 @@ void AppRuntime::resolveStoreDirectory() {
     workers_.activityStore = platform_.makeWorker();
     workers_.catalog = platform_.makeWorker();
     workers_.background = platform_.makeWorker();
+    workers_.backdrop = platform_.makeWorker();
+    workers_.privileged = platform_.makeWorker();
     if (platform_.userDefaultsFolder && platform_.bundle.bundleIdentifier &&
         storage::FileUserDefaults::isPlainDomainName(*platform_.bundle.bundleIdentifier)) {
         documents_.standardDefaults = std::make_unique<storage::FileUserDefaults>(
@@ -157,21 +168,6 @@ void AppRuntime::makeCatalog() {
     });
 }
 
-void AppRuntime::wireDisplay() {
-    const base::WeakPtr<AppRuntime> self = weakFactory_.weak();
-    display_.onPresentationChanged.add([self](double, bool isPresented) {
-        if (self) {
-            self->catalogRefresh_.presentationChanged(isPresented);
-        }
-    });
-    display_.onDismissRequested.add([self](presentation::DismissReason reason) {
-        if (self) {
-            self->logDiagnostic(DiagnosticCategory::system,
-                                "dismiss reason=" + std::string(presentation::toString(reason)));
-        }
-    });
-}
-
 void AppRuntime::startWatchingApplications() {
     if (platform_.catalogWatcher == nullptr) {
         return;
@@ -207,7 +203,12 @@ void AppRuntime::shutdown() {
     if (platform_.catalogWatcher != nullptr) {
         platform_.catalogWatcher->stop();
     }
+    // The hot corner, the shortcut, the takeover and the input stop here once they are wired.
+    if (window_.controller) {
+        window_.controller->shutdown();
+    }
     catalogRefresh_.cancelPendingDateRefresh();
+    iconPrewarm_.cancel();
     diagnostics_.close(logDrainBound);
 }
 
@@ -231,11 +232,23 @@ void AppRuntime::recordLaunch(const std::string& appID) {
     catalogRefresh_.recordLaunch(appID);
 }
 
-void AppRuntime::updateCatalog(core::CatalogSnapshot, bool) {}
+void AppRuntime::updateCatalog(core::CatalogSnapshot snapshot, bool immediately) {
+    if (launcher_.viewController) {
+        launcher_.viewController->updateCatalog(std::move(snapshot), immediately);
+    }
+}
 
-void AppRuntime::noteFailure(const core::LauncherError&) {}
+void AppRuntime::noteFailure(const core::LauncherError& error) {
+    if (launcher_.viewController) {
+        launcher_.viewController->noteFailure(error);
+    }
+}
 
-void AppRuntime::updateAppDates(core::AppDatesByID) {}
+void AppRuntime::updateAppDates(core::AppDatesByID dates) {
+    if (launcher_.viewController) {
+        launcher_.viewController->updateAppDates(std::move(dates));
+    }
+}
 
 bool AppRuntime::isUnderDateSort() const {
     if (!documents_.services) {

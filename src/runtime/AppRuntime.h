@@ -4,6 +4,8 @@
 #include "base/WeakPtr.h"
 #include "core/model/LauncherError.h"
 #include "diagnostics/DiagnosticCategory.h"
+#include "features/launching/LaunchFailureNoticePanel.h"
+#include "input/TouchActivity.h"
 #include "presentation/display/DisplayCoordinator.h"
 #include "runtime/CatalogRefresher.h"
 #include "runtime/CatalogView.h"
@@ -27,7 +29,8 @@ namespace velmora::runtime {
 // are awaited. Every callback it installs holds it weakly.
 class AppRuntime final : private CatalogView {
 public:
-    // A runtime over `platform`, built up to its display coordinator; nothing else yet.
+    // A runtime over `platform`, whose window server, executors, clocks and file system must be
+    // given; built up to its display coordinator and the launch-failure notice.
     explicit AppRuntime(RuntimePlatform platform);
     // Lets the actors finish what they were given before the parts they work on go.
     ~AppRuntime() override;
@@ -58,6 +61,10 @@ public:
     base::Task<void> refreshCatalogOnce(bool applyDuringEdit);
     // The launcher opened `appID`.
     void recordLaunch(const std::string& appID);
+    // Moves the bundle at `url` to the Trash with administrator rights, holding the launcher
+    // up while the system's password dialog is in front; answers where it went. Throws the
+    // route's LauncherError (adminAuthorizationCancelled when the user cancelled).
+    base::Task<std::filesystem::path> moveToTrashAsAdministrator(std::filesystem::path url);
 
     // What was built; empty before bootstrap reaches it.
     bool isBootstrapped() const { return bootstrapped_; }
@@ -72,6 +79,18 @@ public:
     coordinator::LayoutCoordinator* coordinator() const { return documents_.coordinator.get(); }
     diagnostics::DiagnosticsLog* diagnosticsLog() const { return diagnostics_.diagnosticsLog(); }
     const CatalogRefresher& catalogRefresh() const { return catalogRefresh_; }
+    presentation::LauncherViewController* viewController() const {
+        return launcher_.viewController.get();
+    }
+    presentation::LauncherWindowController* windowController() const {
+        return window_.controller.get();
+    }
+    launching::ApplicationLauncher* launcher() const { return launcher_.launcher.get(); }
+    recycling::WorkspaceApplicationRecycler* recycler() const { return launcher_.recycler.get(); }
+    presentation::IconCache* iconCache() const { return launcher_.iconCache.get(); }
+    const launching::LaunchFailureNoticePanel& launchFailureNotice() const {
+        return *launchFailureNotice_;
+    }
 
 private:
     // The bootstrap's stages, in order.
@@ -79,8 +98,17 @@ private:
     void openDiagnosticsLog();
     base::Task<void> loadDocuments();
     void makeCatalog();
-    void wireDisplay();
+    void makeLauncher();
+    void makeRecycler();
+    void makeApplicationLauncher();
+    void makeWindow();
+    void wireLauncherEvents();
     void startWatchingApplications();
+    void startIconPrewarm();
+    static base::Task<void> prewarmIcons(base::WeakPtr<AppRuntime> self);
+    // What the status line shows while there is no error; nothing until input reports its
+    // readiness.
+    std::optional<std::string> statusText() const { return std::nullopt; }
 
     // CatalogView, toward the launcher's grid.
     void updateCatalog(core::CatalogSnapshot snapshot, bool immediately) override;
@@ -95,11 +123,18 @@ private:
     presentation::DisplayCoordinator display_;
     DiagnosticRouter diagnostics_;
     CatalogRefresher catalogRefresh_;
+    // The one notice of an application that failed to open.
+    std::unique_ptr<launching::LaunchFailureNoticePanel> launchFailureNotice_;
+    // The fingers on the trackpad, which the grid reads to tell a click from a gesture.
+    input::TouchActivity touchActivity_;
 
     // Built by bootstrap, in this order.
     RuntimeWorkers workers_ = {};
     RuntimeDocuments documents_ = {};
     RuntimeCatalog catalog_ = {};
+    RuntimeLauncher launcher_ = {};
+    RuntimeWindow window_ = {};
+    base::TaskHandle<void> iconPrewarm_ = {};
 
     // The run's state.
     std::optional<std::filesystem::path> storeDirectory_ = std::nullopt;

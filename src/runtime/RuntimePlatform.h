@@ -6,7 +6,10 @@
 #include "base/Scheduler.h"
 #include "base/TimeZone.h"
 #include "input/InputDiagnostics.h"
+#include "presentation/window/MenuSampling.h"
 #include "runtime/BundleInfo.h"
+
+#include <sys/types.h>
 
 #include <filesystem>
 #include <functional>
@@ -21,9 +24,24 @@ class CatalogChangeWatching;
 namespace velmora::launching {
 class ApplicationOpening;
 }
-namespace velmora::presentation {
-class ForegroundContext;
+namespace velmora::live {
+class ProcessRunning;
 }
+namespace velmora::presentation {
+class ActiveSpaceObserving;
+class ForegroundContext;
+class ScreenProviding;
+} // namespace velmora::presentation
+namespace velmora::recycling {
+class RunningApplicationsProviding;
+}
+namespace velmora::ui {
+class DesktopPictureProviding;
+class ImageDecoding;
+class ImageFiltering;
+class WindowServer;
+class WorkspaceIconProviding;
+} // namespace velmora::ui
 
 namespace velmora::runtime {
 
@@ -52,12 +70,34 @@ struct RuntimePlatform {
     // The languages the applications' names are chosen in, most preferred first.
     std::vector<std::string> preferredLanguages = {};
 
+    // The program's own location, which is never moved to the Trash, and the user it runs as.
+    std::filesystem::path ownBundleURL = {};
+    uid_t userID = 0;
+
     // The services of the system.
     catalog::CatalogChangeWatching* catalogWatcher = nullptr;
     presentation::ForegroundContext* foregroundContext = nullptr;
     std::shared_ptr<launching::ApplicationOpening> opener = nullptr;
     std::function<bool()> reduceMotion = [] { return false; };
     input::InputDiagnostics::Environment inputDiagnostics = {};
+    // What the Trash route asks: the running applications, and the runner of the privileged
+    // move (none: the administrator route fails).
+    std::shared_ptr<const recycling::RunningApplicationsProviding> runningApplications = nullptr;
+    std::shared_ptr<live::ProcessRunning> privilegedRunner = nullptr;
+
+    // The window system and what the launcher draws with.
+    ui::WindowServer* windowServer = nullptr;
+    // The screens the launcher chooses from; none: the window server's.
+    const presentation::ScreenProviding* screenProvider = nullptr;
+    // The menu-bar sampling; empty: the live one over the window server.
+    presentation::MenuSampling menuSampling = {};
+    // Desktop switches; none: none are told.
+    presentation::ActiveSpaceObserving* activeSpaces = nullptr;
+    // The desktop picture behind the backdrop; none: the plain fallback colour.
+    const ui::DesktopPictureProviding* desktopPictures = nullptr;
+    const ui::ImageDecoding* imageDecoder = nullptr;
+    const ui::ImageFiltering* imageFilter = nullptr;
+    const ui::WorkspaceIconProviding* workspaceIcons = nullptr;
 };
 
 } // namespace velmora::runtime

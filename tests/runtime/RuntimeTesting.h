@@ -8,11 +8,19 @@
 #include "catalog/CatalogChangeWatching.h"
 #include "diagnostics/DiagnosticsTesting.h"
 #include "features/launching/ApplicationOpening.h"
+#include "platform/ui/FakeWindowServer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageDecoding.h"
+#include "platform/ui/WorkspaceIconProviding.h"
+#include "presentation/display/FakeForegroundEnvironment.h"
+#include "presentation/display/ForegroundContext.h"
 #include "runtime/AppRuntime.h"
 #include "runtime/RuntimePlatform.h"
 #include "runtime/StoreDirectory.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -74,6 +82,32 @@ public:
     std::vector<std::string> opened;
 };
 
+// Decodes nothing: every application shows the generic icon.
+class BlankDecoder final : public ui::ImageDecoding {
+public:
+    std::shared_ptr<const ui::Image> decodeFile(const std::string&, const Options&) const override {
+        return nullptr;
+    }
+    std::shared_ptr<const ui::Image> decodeData(std::string_view, const Options&) const override {
+        return nullptr;
+    }
+};
+
+// A one-pixel generic icon for every file.
+class PlainWorkspaceIcons final : public ui::WorkspaceIconProviding {
+public:
+    std::shared_ptr<const ui::Image> iconForFile(const std::filesystem::path&,
+                                                 int) const override {
+        return nullptr;
+    }
+    std::shared_ptr<const ui::Image> genericApplicationIcon(int) const override {
+        return ui::Image::make(1, 1, ui::ColorSpace::sRGB, {0xff808080u});
+    }
+};
+
+constexpr std::int32_t kOwnPID = 100;
+constexpr std::int32_t kEditorPID = 42;
+
 // The lines of a text file; none when it cannot be read.
 inline std::vector<std::string> linesOf(const fs::path& file) {
     std::vector<std::string> lines;
@@ -104,6 +138,18 @@ protected:
         addApp("Atlas Maps", "com.example.atlas");
         addApp("Beacon Mail", "com.example.beacon");
         fs::create_directories(home.path() / "tmp");
+        ui::Screen screen;
+        screen.id = "DP-1";
+        screen.frame = base::Rect::make(0, 0, 1440, 900);
+        screen.visibleFrame = screen.frame;
+        windowServer.screenList = {screen};
+        windowServer.mouse = {700, 450};
+        auto environment = std::make_unique<presentation::testing::FakeForegroundEnvironment>(kOwnPID);
+        desktop = environment.get();
+        desktop->launch(kEditorPID);
+        desktop->bringToFront(kEditorPID, false);
+        foreground = std::make_unique<presentation::ForegroundContext>(std::move(environment));
+        foreground->start();
     }
     // Ends the run as the program does: shut down, let the main thread finish what it holds,
     // then take the runtime down.
@@ -139,6 +185,11 @@ protected:
         platform.preferredLanguages = {"en"};
         platform.catalogWatcher = &watcher;
         platform.opener = opener;
+        platform.foregroundContext = foreground.get();
+        platform.windowServer = &windowServer;
+        platform.imageDecoder = &decoder;
+        platform.workspaceIcons = &workspaceIcons;
+        platform.userID = ::getuid();
         return platform;
     }
 
@@ -166,6 +217,11 @@ protected:
 
     base::TemporaryDirectory home;
     base::ManualExecutor main;
+    ui::testing::FakeWindowServer windowServer;
+    BlankDecoder decoder;
+    PlainWorkspaceIcons workspaceIcons;
+    presentation::testing::FakeForegroundEnvironment* desktop = nullptr; // owned by foreground
+    std::unique_ptr<presentation::ForegroundContext> foreground;
     diagnostics::testing::SettableClock clock{base::WallTime(kNow)};
     base::LiveFileSystem files;
     FakeCatalogWatcher watcher;
