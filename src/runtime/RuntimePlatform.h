@@ -8,6 +8,7 @@
 #include "input/InputDiagnostics.h"
 #include "presentation/window/MenuSampling.h"
 #include "runtime/BundleInfo.h"
+#include "runtime/InputPlatform.h"
 
 #include <sys/types.h>
 
@@ -98,6 +99,9 @@ struct RuntimePlatform {
     const ui::ImageDecoding* imageDecoder = nullptr;
     const ui::ImageFiltering* imageFilter = nullptr;
     const ui::WorkspaceIconProviding* workspaceIcons = nullptr;
+
+    // The trackpad, the takeover, the shortcut, the pointer and the session's events.
+    InputPlatform input = {};
 };
 
 } // namespace velmora::runtime
