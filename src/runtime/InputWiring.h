@@ -82,6 +82,9 @@ public:
     int systemMajorVersion() const;
     // "tracking", "shown", "hidden" by the display's state.
     std::string settleStateWord() const;
+    // The log line of a takeover decision: "takeover swallow reason=pinch while hidden
+    // context=normal probeMs=12.3".
+    static std::string takeoverDecisionLine(const input::TakeoverArbiter::Decision& decision);
 
     // What was built; null before wireInput().
     input::InputSupervisor* supervisor() const { return supervisor_.get(); }

@@ -11,10 +11,7 @@
 
 namespace velmora::runtime {
 
-namespace {
-
-// "takeover swallow reason=pinch while hidden context=normal probeMs=12.3".
-std::string decisionLine(const input::TakeoverArbiter::Decision& decision) {
+std::string InputWiring::takeoverDecisionLine(const input::TakeoverArbiter::Decision& decision) {
     std::string line = "takeover " + std::string(input::toString(decision.verdict)) +
                        " reason=" + decision.reason + " context=" +
                        (decision.context ? std::string(input::toString(*decision.context)) : "-");
@@ -23,8 +20,6 @@ std::string decisionLine(const input::TakeoverArbiter::Decision& decision) {
     }
     return line;
 }
-
-} // namespace
 
 input::TakeoverState InputWiring::takeoverState() const {
     input::TakeoverState state;
@@ -65,7 +60,7 @@ void InputWiring::wireTakeover() {
     };
     arbiter->onDecision = [self](const input::TakeoverArbiter::Decision& decision) {
         if (self) {
-            self->logInput(decisionLine(decision));
+            self->logInput(takeoverDecisionLine(decision));
         }
     };
     arbiter->onOwnedPinch = [self](const std::optional<input::DockGestureFields>& fields) {
