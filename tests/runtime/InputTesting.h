@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input/EntryTesting.h"
+#include "input/GlobalShortcut.h"
 #include "input/InputDiagnosticsRecording.h"
 #include "input/ManualPermissionProbe.h"
 #include "input/ScriptedGestureFrames.h"
