@@ -74,18 +74,22 @@ std::optional<std::string> StatusTexts::inputStatusText(const AppRuntime& runtim
     if (services == nullptr || !services->effectivePreferences().entries.pinch) {
         return std::nullopt;
     }
-    std::string permissionText =
-        filled("Pinch, the Launchpad key and the hot corner need permission: turn on Velmora in "
-               "System Settings › Privacy & Security › %@. Opening Velmora from its app icon "
-               "always works.",
-               permissionPaneName(input.systemMajorVersion()));
-    // What grants it on this system, when that is not the privacy pane.
-    if (const std::string requirement = input.gestureRequirement(); !requirement.empty()) {
-        permissionText += " " + requirement;
-    }
+    // Made only when shown: what grants the permission is read from the system.
+    const auto permissionText = [&input] {
+        std::string text =
+            filled("Pinch, the Launchpad key and the hot corner need permission: turn on Velmora "
+                   "in System Settings › Privacy & Security › %@. Opening Velmora from its app "
+                   "icon always works.",
+                   permissionPaneName(input.systemMajorVersion()));
+        // What grants it on this system, when that is not the privacy pane.
+        if (const std::string requirement = input.gestureRequirement(); !requirement.empty()) {
+            text += " " + requirement;
+        }
+        return text;
+    };
     const bool trusted = input.lifecycle() == nullptr || input.lifecycle()->accessibilityTrusted();
     if (!trusted) {
-        return permissionText;
+        return permissionText();
     }
     const input::InputReadiness readiness = supervisor->provider().readiness();
     switch (readiness.kind()) {
@@ -93,7 +97,7 @@ std::optional<std::string> StatusTexts::inputStatusText(const AppRuntime& runtim
         return filled("Gestures unavailable: %@. Open Velmora from its app icon instead.",
                       readiness.reason());
     case input::InputReadiness::Kind::permissionRequired:
-        return permissionText;
+        return permissionText();
     case input::InputReadiness::Kind::verified:
     case input::InputReadiness::Kind::observing:
         break;
