@@ -1,5 +1,5 @@
-# The two set-up commands of the README. Each installs what it needs first.
-.PHONY: test bench fuzz deps
+# The set-up commands of the README. Each installs what it needs first.
+.PHONY: test bench fuzz deps run
 
 deps:
 	@scripts/install-deps
@@ -9,6 +9,10 @@ test: deps
 	cmake --build --preset debug
 	ctest --preset debug
 	scripts/run-fuzz 3
+
+# The launcher over a fresh copy of the demo home, until interrupted.
+run:
+	@scripts/run-demo
 
 bench: deps
 	cmake --preset release

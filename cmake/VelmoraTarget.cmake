@@ -35,6 +35,15 @@ function(velmora_library name)
   velmora_warnings(${name})
 endfunction()
 
+# velmora_program_layer(name DIR dir DEPS ...): puts a program's folder (relative to src/, built
+# by its own CMakeLists) into the layer table, with the libraries it may use.
+function(velmora_program_layer name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${name})
+  set_property(GLOBAL PROPERTY VELMORA_DIR_${name} ${ARG_DIR})
+  set_property(GLOBAL PROPERTY VELMORA_DEPS_${name} ${ARG_DEPS})
+endfunction()
+
 # velmora_test(name DIR dir DEPS ...): one GoogleTest executable per folder of tests/.
 function(velmora_test name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})

@@ -9,7 +9,8 @@ namespace velmora::runtime {
 
 using diagnostics::DiagnosticCategory;
 
-base::Task<std::filesystem::path> AppRuntime::moveToTrashAsAdministrator(std::filesystem::path url) {
+base::Task<std::filesystem::path>
+AppRuntime::moveToTrashAsAdministrator(std::filesystem::path url) {
     const base::WeakPtr<AppRuntime> self = weakFactory_.weak();
     presentation::SystemDialogHold::Ending ending;
     ending.grace = 1.0;
@@ -55,8 +56,8 @@ base::Task<std::filesystem::path> AppRuntime::moveToTrashAsAdministrator(std::fi
         cancelled = error.kind() == core::LauncherError::Kind::adminAuthorizationCancelled;
     } catch (...) {
     }
-    logDiagnostic(DiagnosticCategory::system,
-                  std::string("delete: administrator route ") + (cancelled ? "cancelled" : "failed"));
+    logDiagnostic(DiagnosticCategory::system, std::string("delete: administrator route ") +
+                                                  (cancelled ? "cancelled" : "failed"));
     std::rethrow_exception(failure);
 }
 

@@ -73,6 +73,7 @@ base::Task<void> AppRuntime::bootstrap(LaunchMode mode) {
     input_->wireInput();
     makeWindow();
     wireLauncherEvents();
+    startUpdates(display_, documents_.coordinator.get(), launcher_.viewController.get());
     bootstrapped_ = true;
     catalogRefresh_.setBootstrapped();
     startWatchingApplications();
@@ -173,6 +174,32 @@ void AppRuntime::makeCatalog() {
     });
 }
 
+// The update service: built over the bundle's entries, installing only while the launcher is
+// hidden and idle.
+void AppRuntime::startUpdates(presentation::DisplayCoordinator& display,
+                              const coordinator::LayoutCoordinator* coordinator,
+                              const presentation::LauncherViewController* viewController) {
+    std::function<bool()> viewInteractionInProgress = nullptr;
+    if (viewController != nullptr) {
+        viewInteractionInProgress = [viewController] {
+            return viewController->hasInteractionInProgress();
+        };
+    }
+    updates_.start(
+        UpdateWiring::Parts{
+            .mainExecutor = platform_.mainExecutor,
+            .mainScheduler = platform_.mainScheduler,
+            .wallClock = platform_.wallClock,
+            .bundle = platform_.bundle,
+            .platform = platform_.updates,
+            .temporaryRoot = platform_.temporaryRoot,
+            .networkExecutor = platform_.makeWorker(),
+            .standardDefaults = documents_.standardDefaults.get(),
+            .log = diagnostics_.sink(),
+        },
+        display, coordinator, std::move(viewInteractionInProgress));
+}
+
 void AppRuntime::startWatchingApplications() {
     if (platform_.catalogWatcher == nullptr) {
         return;
@@ -206,6 +233,7 @@ void AppRuntime::shutdown() {
     if (std::exchange(isShutDown_, true)) {
         return;
     }
+    updates_.shutdown();
     if (platform_.catalogWatcher != nullptr) {
         platform_.catalogWatcher->stop();
     }

@@ -15,6 +15,7 @@
 #include "runtime/PreferencesChanges.h"
 #include "runtime/RuntimeGroups.h"
 #include "runtime/RuntimePlatform.h"
+#include "runtime/UpdateWiring.h"
 #include "storage/StoreMigration.h"
 
 #include <filesystem>
@@ -113,6 +114,11 @@ public:
     const launching::LaunchFailureNoticePanel& launchFailureNotice() const {
         return *launchFailureNotice_;
     }
+    // The user defaults of the program's own domain; null without a defaults folder.
+    storage::UserDefaults* standardDefaults() const { return documents_.standardDefaults.get(); }
+    const base::WallClock& wallClock() const { return *platform_.wallClock; }
+    // The update service; null before bootstrap builds it.
+    update::UpdateService* updates() const { return updates_.service(); }
 
 private:
     // The bootstrap's stages, in order.
@@ -126,6 +132,9 @@ private:
     void makeWindow();
     void attachPreferences();
     void wireLauncherEvents();
+    void startUpdates(presentation::DisplayCoordinator& display,
+                      const coordinator::LayoutCoordinator* coordinator,
+                      const presentation::LauncherViewController* viewController);
     void startWatchingApplications();
     void startIconPrewarm();
     static base::Task<void> prewarmIcons(base::WeakPtr<AppRuntime> self);
@@ -161,6 +170,7 @@ private:
     RuntimeLauncher launcher_ = {};
     RuntimeWindow window_ = {};
     base::TaskHandle<void> iconPrewarm_ = {};
+    UpdateWiring updates_;
 
     // The run's state.
     std::optional<std::filesystem::path> storeDirectory_ = std::nullopt;

@@ -16,16 +16,17 @@ using diagnostics::DiagnosticCategory;
 
 void AppRuntime::makeLauncher() {
     ui::WindowServer& windowServer = *platform_.windowServer;
-    launcher_.iconCache = std::make_unique<presentation::IconCache>(presentation::IconCache::Services{
-        .decoder = platform_.imageDecoder,
-        .renderer = &windowServer.imageRenderer(),
-        .workspace = platform_.workspaceIcons,
-        .loader = workers_.background.get(),
-        .mainScreenScale = [&windowServer]() -> std::optional<double> {
-            const std::optional<ui::Screen> screen = windowServer.mainScreen();
-            return screen ? std::optional(screen->backingScaleFactor) : std::nullopt;
-        },
-    });
+    launcher_.iconCache =
+        std::make_unique<presentation::IconCache>(presentation::IconCache::Services{
+            .decoder = platform_.imageDecoder,
+            .renderer = &windowServer.imageRenderer(),
+            .workspace = platform_.workspaceIcons,
+            .loader = workers_.background.get(),
+            .mainScreenScale = [&windowServer]() -> std::optional<double> {
+                const std::optional<ui::Screen> screen = windowServer.mainScreen();
+                return screen ? std::optional(screen->backingScaleFactor) : std::nullopt;
+            },
+        });
     const base::WeakPtr<AppRuntime> self = weakFactory_.weak();
     launcher_.viewController = std::make_unique<presentation::LauncherViewController>(
         *documents_.coordinator, display_, *launcher_.iconCache,
@@ -47,10 +48,10 @@ void AppRuntime::makeLauncher() {
 
 void AppRuntime::makeRecycler() {
     const std::optional<std::filesystem::path> trashDirectory =
-        live::FreedesktopTrash::homeTrashDirectory(platform_.applicationSupport.string(),
-                                                   platform_.homeDirectory
-                                                       ? std::optional(platform_.homeDirectory->string())
-                                                       : std::nullopt);
+        live::FreedesktopTrash::homeTrashDirectory(
+            platform_.applicationSupport.string(),
+            platform_.homeDirectory ? std::optional(platform_.homeDirectory->string())
+                                    : std::nullopt);
     if (!trashDirectory) {
         return;
     }
@@ -68,8 +69,8 @@ void AppRuntime::makeRecycler() {
             *platform_.mainExecutor, *workers_.privileged, platform_.privilegedRunner, *trash,
             workspaceTrash, catalog::CatalogService::productionRoots(platform_.homeDirectory),
             platform_.userID, live::AdministratorTrash::defaultHelperPath());
-        administratorRoute = [self = weakFactory_.weak()](std::filesystem::path url)
-            -> base::Task<std::filesystem::path> {
+        administratorRoute = [self = weakFactory_.weak()](
+                                 std::filesystem::path url) -> base::Task<std::filesystem::path> {
             if (!self) {
                 throw core::LauncherError::recycleFailed("the launcher is shutting down");
             }
@@ -142,25 +143,26 @@ void AppRuntime::makeWindow() {
     options.activeSpaces = platform_.activeSpaces;
     if (platform_.desktopPictures != nullptr && platform_.imageDecoder != nullptr &&
         platform_.imageFilter != nullptr) {
-        window_.desktopBackground =
-            std::make_unique<presentation::DesktopBackground>(presentation::DesktopBackground::Services{
+        window_.desktopBackground = std::make_unique<presentation::DesktopBackground>(
+            presentation::DesktopBackground::Services{
                 .decoder = platform_.imageDecoder,
                 .filter = platform_.imageFilter,
                 .renderer = workers_.backdrop.get(),
             });
-        options.backgroundImage = presentation::DesktopBackdrop{
-            .background = window_.desktopBackground.get(),
-            .screens = screens,
-            .workspace = platform_.desktopPictures,
-            .profile = &presentation::VisualProfile::defaultProfile(),
-            .renderer = &windowServer.imageRenderer(),
-            .converter = workers_.backdrop.get(),
-        }.operation();
+        options.backgroundImage =
+            presentation::DesktopBackdrop{
+                .background = window_.desktopBackground.get(),
+                .screens = screens,
+                .workspace = platform_.desktopPictures,
+                .profile = &presentation::VisualProfile::defaultProfile(),
+                .renderer = &windowServer.imageRenderer(),
+                .converter = workers_.backdrop.get(),
+            }
+                .operation();
     }
     window_.controller = std::make_unique<presentation::LauncherWindowController>(
-        presentation::LauncherWindowController::Services{&windowServer, platform_.mainExecutor,
-                                                         platform_.mainScheduler,
-                                                         platform_.uptimeClock},
+        presentation::LauncherWindowController::Services{
+            &windowServer, platform_.mainExecutor, platform_.mainScheduler, platform_.uptimeClock},
         *launcher_.viewHost, display_, *screens, *platform_.foregroundContext, std::move(sampling),
         std::move(options));
 

@@ -9,6 +9,7 @@
 #include "presentation/window/MenuSampling.h"
 #include "runtime/BundleInfo.h"
 #include "runtime/InputPlatform.h"
+#include "runtime/UpdatePlatform.h"
 
 #include <sys/types.h>
 
@@ -99,6 +100,8 @@ struct RuntimePlatform {
     const ui::ImageDecoding* imageDecoder = nullptr;
     const ui::ImageFiltering* imageFilter = nullptr;
     const ui::WorkspaceIconProviding* workspaceIcons = nullptr;
+    // The running program and how to relaunch it, for self-update.
+    UpdatePlatform updates = {};
 
     // The trackpad, the takeover, the shortcut, the pointer and the session's events.
     InputPlatform input = {};

@@ -64,6 +64,17 @@ std::optional<base::Json> FileUserDefaults::value(std::string_view key) const {
 }
 
 void FileUserDefaults::set(std::string_view key, base::Json value) {
+    rewrite([&](base::Json& settings) {
+        settings[std::string(key)] = std::move(value);
+        return true;
+    });
+}
+
+void FileUserDefaults::remove(std::string_view key) {
+    rewrite([&](base::Json& settings) { return settings.erase(std::string(key)) > 0; });
+}
+
+template <typename Change> void FileUserDefaults::rewrite(Change change) {
     const std::filesystem::path path = fileOf(domain_);
     DomainRead read = readDomain(fileSystem_, path);
     if (read.kind == DomainRead::Kind::unusable) {
@@ -71,7 +82,9 @@ void FileUserDefaults::set(std::string_view key, base::Json value) {
         throw core::LauncherError::storageFailure("user defaults of " + domain_ + " " +
                                                   read.problem);
     }
-    read.settings[std::string(key)] = std::move(value);
+    if (!change(read.settings)) {
+        return;
+    }
     try {
         fileSystem_.createDirectories(directory_, 0700);
         fileSystem_.replaceAtomically(path, base::encodePrettyJson(read.settings), 0600);

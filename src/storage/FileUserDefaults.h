@@ -29,6 +29,7 @@ public:
 
     std::optional<base::Json> value(std::string_view key) const override;
     void set(std::string_view key, base::Json value) override;
+    void remove(std::string_view key) override;
     std::optional<base::Json> persistentDomain(std::string_view domain) const override;
 
     // This store's own domain.
@@ -36,6 +37,8 @@ public:
 
 private:
     std::filesystem::path fileOf(std::string_view domain) const;
+    // Reads the own domain, lets `change` edit its settings and writes them back.
+    template <typename Change> void rewrite(Change change);
 
     base::FileSystem& fileSystem_;
     std::filesystem::path directory_ = {};

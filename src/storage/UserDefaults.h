@@ -19,6 +19,9 @@ public:
     // Stores `value` under `key` in this store's own domain; throws LauncherError
     // (storageFailure) when it cannot be kept.
     virtual void set(std::string_view key, base::Json value) = 0;
+    // Removes whatever is stored under `key` in this store's own domain (nothing when there is
+    // nothing); throws LauncherError (storageFailure) when the change cannot be kept.
+    virtual void remove(std::string_view key) = 0;
     // Every setting stored under `domain`, as a JSON object; nothing when the domain holds no
     // settings or they cannot be read.
     virtual std::optional<base::Json> persistentDomain(std::string_view domain) const = 0;

@@ -164,12 +164,14 @@ TEST_F(AppRuntimeLauncherTest, AnotherApplicationBecomingActiveDismissesTheShown
     settle();
 
     EXPECT_FALSE(windowVisible());
-    EXPECT_THAT(loggedMessages(), IsSupersetOf({"launcherExternalActivation pid=77 decision=dismissed",
-                                                "dismiss reason=background"}));
+    EXPECT_THAT(loggedMessages(),
+                IsSupersetOf({"launcherExternalActivation pid=77 decision=dismissed",
+                              "dismiss reason=background"}));
 }
 
 TEST_F(AppRuntimeLauncherTest, ACancelledAdministratorMoveHoldsTheLauncherAndLogsTwoLines) {
-    auto runner = std::make_shared<ScriptedRunner>(live::AdministratorTrash::authorizationDismissed);
+    auto runner =
+        std::make_shared<ScriptedRunner>(live::AdministratorTrash::authorizationDismissed);
     runtime = std::make_unique<AppRuntime>([&] {
         RuntimePlatform platform = this->platform();
         platform.privilegedRunner = runner;

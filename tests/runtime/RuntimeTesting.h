@@ -96,8 +96,7 @@ public:
 // A one-pixel generic icon for every file.
 class PlainWorkspaceIcons final : public ui::WorkspaceIconProviding {
 public:
-    std::shared_ptr<const ui::Image> iconForFile(const std::filesystem::path&,
-                                                 int) const override {
+    std::shared_ptr<const ui::Image> iconForFile(const std::filesystem::path&, int) const override {
         return nullptr;
     }
     std::shared_ptr<const ui::Image> genericApplicationIcon(int) const override {
@@ -144,7 +143,8 @@ protected:
         screen.visibleFrame = screen.frame;
         windowServer.screenList = {screen};
         windowServer.mouse = {700, 450};
-        auto environment = std::make_unique<presentation::testing::FakeForegroundEnvironment>(kOwnPID);
+        auto environment =
+            std::make_unique<presentation::testing::FakeForegroundEnvironment>(kOwnPID);
         desktop = environment.get();
         desktop->launch(kEditorPID);
         desktop->bringToFront(kEditorPID, false);

@@ -63,6 +63,19 @@ TEST_F(FileUserDefaultsTest, KeepsTypedValuesInOnePrivateFilePerDomain) {
     EXPECT_FALSE(other.value("count").has_value());
 }
 
+TEST_F(FileUserDefaultsTest, RemovesOneKeyAndKeepsTheOthers) {
+    defaults.remove("flag"); // nothing stored yet: nothing to write
+    EXPECT_FALSE(fs::exists(folder.path() / "defaults"));
+
+    defaults.set("flag", true);
+    defaults.set("count", 3);
+    defaults.remove("flag");
+
+    EXPECT_FALSE(defaults.value("flag").has_value());
+    EXPECT_EQ(base::parseJson(read(folder.path() / "defaults" / "org.example.app.json")),
+              (base::Json{{"count", 3}}));
+}
+
 TEST_F(FileUserDefaultsTest, NeverOverwritesAFileItCannotUse) {
     const fs::path path = folder.path() / "defaults" / "org.example.app.json";
     fs::create_directories(path.parent_path());
@@ -73,6 +86,7 @@ TEST_F(FileUserDefaultsTest, NeverOverwritesAFileItCannotUse) {
         EXPECT_FALSE(defaults.persistentDomain("org.example.app").has_value());
         EXPECT_FALSE(defaults.value("revision").has_value());
         EXPECT_THROW(defaults.set("flag", true), core::LauncherError);
+        EXPECT_THROW(defaults.remove("flag"), core::LauncherError);
         EXPECT_EQ(read(path), unusable);
     }
 
