@@ -116,7 +116,6 @@ public:
     }
     // The user defaults of the program's own domain; null without a defaults folder.
     storage::UserDefaults* standardDefaults() const { return documents_.standardDefaults.get(); }
-    const base::WallClock& wallClock() const { return *platform_.wallClock; }
     // The update service; null before bootstrap builds it.
     update::UpdateService* updates() const { return updates_.service(); }
 

@@ -27,26 +27,40 @@ inline constexpr const char* kIntrospection = R"(
 </node>)";
 inline constexpr const char* kSessionPath = "/org/freedesktop/login1/session/_31";
 
-// A private message bus for one test.
+// A private message bus for one test. The daemon prints its address once it listens.
 class PrivateBus {
 public:
     PrivateBus() {
-        socket_ = folder_.path() / "bus";
-        address_ = "unix:path=" + socket_.string();
+        int fds[2];
+        if (::pipe2(fds, 0) != 0) {
+            return;
+        }
+        ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+        const std::string address = "unix:path=" + (folder_.path() / "bus").string();
         pid_ = spawn({"dbus-daemon", "--session", "--nofork", "--nosyslog",
-                               "--address=" + address_});
-        for (int i = 0; i < 500 && !std::filesystem::exists(socket_); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                      "--address=" + address, "--print-address=" + std::to_string(fds[1])});
+        ::close(fds[1]);
+        std::string printed;
+        pollfd readable{fds[0], POLLIN, 0};
+        while (pid_ > 0 && ::poll(&readable, 1, 10000) > 0) {
+            char c = 0;
+            if (::read(fds[0], &c, 1) != 1 || c == '\n') {
+                break;
+            }
+            printed += c;
+        }
+        ::close(fds[0]);
+        if (!printed.empty()) {
+            address_ = address;
         }
     }
     ~PrivateBus() { endProcess(pid_); }
 
-    bool isUp() const { return std::filesystem::exists(socket_); }
+    bool isUp() const { return !address_.empty(); }
     const std::string& address() const { return address_; }
 
 private:
     base::TemporaryDirectory folder_;
-    std::filesystem::path socket_;
     std::string address_;
     pid_t pid_ = -1;
 };
