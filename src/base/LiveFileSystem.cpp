@@ -435,7 +435,8 @@ void LiveFileSystem::append(const fs::path& path, const Bytes& bytes, unsigned m
 }
 
 std::unique_ptr<WritableFile> LiveFileSystem::createExclusive(const fs::path& path, unsigned mode) {
-    const int fd = openRetrying(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+    // O_EXCL already refuses a link in the name's place; O_NOFOLLOW says so where it matters.
+    const int fd = openRetrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                 static_cast<mode_t>(mode & 07777));
     if (fd < 0) {
         if (errno == EEXIST) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 namespace velmora::base {
 
@@ -25,6 +26,8 @@ public:
 
     // The folder; empty once moved from.
     const std::filesystem::path& path() const { return path_; }
+    // Hands the folder to the caller, who keeps it: it is no longer removed. Empties this one.
+    std::filesystem::path release() noexcept { return std::exchange(path_, {}); }
 
 private:
     void removeNow() noexcept;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cassert>
+#include <concepts>
 #include <memory>
 
 namespace velmora::base {
@@ -14,6 +15,10 @@ template <typename T> class WeakPtrFactory;
 template <typename T> class WeakPtr {
 public:
     WeakPtr() = default;
+    // A handle to the same object seen as one of its bases (an interface it implements).
+    template <typename Derived>
+    requires std::convertible_to<Derived*, T*> WeakPtr(const WeakPtr<Derived>& other)
+        : alive_(other.alive_), object_(other.object_) {}
 
     // The object, or null when it is gone.
     T* get() const { return alive_.expired() ? nullptr : object_; }
@@ -26,6 +31,7 @@ public:
     T& operator*() const { return *operator->(); }
 
 private:
+    template <typename> friend class WeakPtr;
     friend class WeakPtrFactory<T>;
     WeakPtr(std::weak_ptr<const void> alive, T* object)
         : alive_(std::move(alive)), object_(object) {}

@@ -9,4 +9,8 @@ namespace velmora::runtime {
 // payload, another exception's own text, or "unknown error".
 std::string errorDescription(const std::exception_ptr& error);
 
+// The sentence a user is shown for an error: a LauncherError's fixed message, a system error's
+// description, another exception's own text, or "unknown error".
+std::string userFacingErrorDescription(const std::exception_ptr& error);
+
 } // namespace velmora::runtime

@@ -39,5 +39,26 @@ TEST(WeakPtrTest, InvalidateDropsEarlierHandlesOnly) {
     EXPECT_EQ(after.get(), &owner);
 }
 
+struct Interface {
+    virtual ~Interface() = default;
+    virtual int answer() const = 0;
+};
+
+struct Implementation : Interface {
+    int answer() const override { return 42; }
+    WeakPtrFactory<Implementation> weakFactory{this};
+};
+
+TEST(WeakPtrTest, AHandleSeenAsAnInterfaceFollowsTheObject) {
+    WeakPtr<Interface> weak;
+    {
+        Implementation object;
+        weak = object.weakFactory.weak();
+        ASSERT_TRUE(weak);
+        EXPECT_EQ(weak->answer(), 42);
+    }
+    EXPECT_FALSE(weak);
+}
+
 } // namespace
 } // namespace velmora::base

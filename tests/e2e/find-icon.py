@@ -23,8 +23,8 @@ TOLERANCE = 9
 def demo_home_script():
     path = os.path.join(ROOT, "scripts", "make-demo-home")
     loader = importlib.machinery.SourceFileLoader("make_demo_home", path)
-    spec = importlib.util.spec_from_loader("make_demo_home", loader)
-    module = importlib.util.module_from_spec(spec)
+    found = importlib.util.spec_from_loader("make_demo_home", loader)
+    module = importlib.util.module_from_spec(found)
     loader.exec_module(module)
     return module
 

@@ -35,6 +35,37 @@ double strokeFraction(ui::Font::Weight weight) {
     return 0.085;
 }
 
+// A ring with a handle to the lower right.
+void drawMagnifyingGlass(QPainter& painter, int pixels, ui::Font::Weight weight) {
+    const double n = pixels;
+    const double stroke = std::max(1.0, strokeFraction(weight) * n);
+    const QPointF centre(0.41 * n, 0.41 * n);
+    const double radius = 0.3 * n;
+    painter.setPen(QPen(Qt::black, stroke, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, radius, radius);
+    const double reach = radius / std::sqrt(2.0);
+    painter.setPen(QPen(Qt::black, stroke * 1.3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(centre.x() + reach, centre.y() + reach), QPointF(0.9 * n, 0.9 * n));
+}
+
+// Three rows of three filled, slightly rounded squares.
+void drawFilledGrid(QPainter& painter, int pixels) {
+    const double n = pixels;
+    const double inset = 0.08 * n;
+    const double gap = 0.08 * n;
+    const double cell = (n - 2 * inset - 2 * gap) / 3;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const QRectF square(inset + column * (cell + gap), inset + row * (cell + gap), cell,
+                                cell);
+            painter.drawRoundedRect(square, 0.2 * cell, 0.2 * cell);
+        }
+    }
+}
+
 // Device RGB and sRGB share their numbers on this platform.
 bool sameNumbers(ui::ColorSpace a, ui::ColorSpace b) {
     auto family = [](ui::ColorSpace s) { return s == ui::ColorSpace::displayP3 ? 1 : 0; };
@@ -105,8 +136,8 @@ std::shared_ptr<const ui::Image> QtImageRenderer::symbolImage(std::string_view n
                                                               ui::Font::Weight weight,
                                                               double scale) const {
     const double side = pointSize * scale;
-    if (name != "magnifyingglass" || !(pointSize > 0) || !(scale > 0) ||
-        !(side < kLargestSymbolPixels)) {
+    const bool drawn = name == "magnifyingglass" || name == "square.grid.3x3.fill";
+    if (!drawn || !(pointSize > 0) || !(scale > 0) || !(side < kLargestSymbolPixels)) {
         return nullptr;
     }
     const int pixels = std::max(1, static_cast<int>(std::ceil(side)));
@@ -118,17 +149,11 @@ std::shared_ptr<const ui::Image> QtImageRenderer::symbolImage(std::string_view n
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        const double n = pixels;
-        const double stroke = std::max(1.0, strokeFraction(weight) * n);
-        const QPointF centre(0.41 * n, 0.41 * n);
-        const double radius = 0.3 * n;
-        painter.setPen(QPen(Qt::black, stroke, Qt::SolidLine, Qt::RoundCap));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(centre, radius, radius);
-        const double reach = radius / std::sqrt(2.0);
-        painter.setPen(QPen(Qt::black, stroke * 1.3, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(centre.x() + reach, centre.y() + reach),
-                         QPointF(0.9 * n, 0.9 * n));
+        if (name == "magnifyingglass") {
+            drawMagnifyingGlass(painter, pixels, weight);
+        } else {
+            drawFilledGrid(painter, pixels);
+        }
     }
     return QtImage::adopt(std::move(image), ui::ColorSpace::sRGB);
 }

@@ -13,7 +13,8 @@ public:
                                                   ui::ColorSpace space) const override;
     std::shared_ptr<const ui::Image> scaled(const std::shared_ptr<const ui::Image>& image,
                                             int pixelWidth, int pixelHeight) const override;
-    // Draws "magnifyingglass" (a ring and a handle); no other symbol.
+    // Draws "magnifyingglass" (a ring and a handle) and "square.grid.3x3.fill" (nine filled
+    // squares); no other symbol.
     std::shared_ptr<const ui::Image> symbolImage(std::string_view name, double pointSize,
                                                  ui::Font::Weight weight,
                                                  double scale) const override;

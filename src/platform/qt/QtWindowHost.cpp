@@ -4,11 +4,11 @@
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtHostWindow.h"
+#include "platform/qt/QtMenus.h"
 #include "platform/qt/QtScreenSpace.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
@@ -166,19 +166,8 @@ void QtWindowHost::popUpMenu(const ui::Menu& menu, base::Point locationInWindow)
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         return;
     }
-    auto* popup = new QMenu; // deletes itself when it closes
+    QMenu* popup = QtMenus::make(menu); // deletes itself when it closes
     popup->setAttribute(Qt::WA_DeleteOnClose);
-    for (const auto& item : menu.items()) {
-        if (item.isSeparator) {
-            popup->addSeparator();
-            continue;
-        }
-        QAction* action = popup->addAction(toQString(item.title));
-        action->setEnabled(item.enabled);
-        if (item.action) {
-            QObject::connect(action, &QAction::triggered, popup, [run = item.action] { run(); });
-        }
-    }
     const base::Rect frame = window_.frame();
     const QPointF global = QtScreenSpace::current().toQt(
         base::Point{frame.minX() + locationInWindow.x, frame.minY() + locationInWindow.y});

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Transaction.h"
 #include "platform/ui/View.h"
+#include "presentation/launcher/FolderZoom.h"
 #include "presentation/launcher/ItemArrangement.h"
 #include "presentation/views/FolderPanelView.h"
 #include "presentation/views/LauncherItemView.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace velmora::presentation {
 namespace {
@@ -132,8 +134,10 @@ void FolderPresenter::update(const Input& input, const ItemHandlers& handlers) {
         handlers.applyState(*view, placement.item);
         const bool current = placement.page == input.folderPage;
         view->setOffPage(!current);
+        // Focus counts slots, as Return and the arrows count the page's items, so an item that
+        // cannot be shown never shifts the highlight off the item Return opens.
         view->setFocusedItem(current && !dragging && input.focusIndex &&
-                             *input.focusIndex == static_cast<std::int64_t>(cells.size()));
+                             *input.focusIndex == placement.slot);
         if (current) {
             const base::Point origin = placement.frame.origin;
             HitCell cell{placement.item, placement.frame,
@@ -146,7 +150,7 @@ void FolderPresenter::update(const Input& input, const ItemHandlers& handlers) {
     }
     cells_ = std::move(cells);
     if (created) {
-        presentOpening(*panel_);
+        presentOpening(*panel_, folder.id, geometry.plateFrame);
     }
 }
 
@@ -155,8 +159,12 @@ void FolderPresenter::close() {
         onLeavingFolder();
     }
     cells_.clear();
+    std::optional<base::Rect> plate;
+    if (geometry_) {
+        plate = geometry_->plateFrame;
+    }
     geometry_ = std::nullopt;
-    panelFolderID_ = std::nullopt;
+    const std::optional<base::Uuid> closingID = std::exchange(panelFolderID_, std::nullopt);
     if (!panel_) {
         return;
     }
@@ -165,13 +173,51 @@ void FolderPresenter::close() {
     views_.releaseAll();
     closing->setAccessibilityElement(false);
     closing->nameField().setAccessibilityElement(false);
-    dismissClosing(std::move(closing));
+    dismissClosing(closing, plate, closingID);
 }
 
-void FolderPresenter::presentOpening(FolderPanelView&) {}
+std::optional<ui::Transform3D>
+FolderPresenter::zoomFor(const FolderPanelView& panel, std::optional<base::Rect> plate,
+                         const std::optional<base::Uuid>& folderID) const {
+    if (!plate || !folderID || !folderTileRect) {
+        return std::nullopt;
+    }
+    const std::optional<base::Rect> tile = folderTileRect(*folderID);
+    return tile ? FolderZoom::transform(panel, *plate, *tile) : std::nullopt;
+}
 
-void FolderPresenter::dismissClosing(std::shared_ptr<FolderPanelView> panel) {
-    panel->removeFromSuperview();
+void FolderPresenter::presentOpening(FolderPanelView& panel, const base::Uuid& folderID,
+                                     base::Rect plate) {
+    if (!animates()) {
+        return;
+    }
+    const ui::AnimationGroup zoom = FolderZoom::opening(zoomFor(panel, plate, folderID));
+    if (onSampleFrames) {
+        onSampleFrames("folderOpen");
+    }
+    panel.layer().addAnimation(zoom, FolderZoom::key);
+}
+
+void FolderPresenter::dismissClosing(const std::shared_ptr<FolderPanelView>& panel,
+                                     std::optional<base::Rect> plate,
+                                     std::optional<base::Uuid> folderID) {
+    if (!animates()) {
+        panel->removeFromSuperview();
+        return;
+    }
+    const ui::AnimationGroup zoom = FolderZoom::closing(zoomFor(*panel, plate, folderID));
+    if (onSampleFrames) {
+        onSampleFrames("folderClose");
+    }
+    // The tree owns the panel until it leaves; the completion only asks it to, so neither a
+    // panel already gone with its root nor one the animation holds is kept alive by it.
+    ui::Transaction transaction;
+    transaction.setCompletion([weak = std::weak_ptr<FolderPanelView>(panel)] {
+        if (const auto gone = weak.lock()) {
+            gone->removeFromSuperview();
+        }
+    });
+    panel->layer().addAnimation(zoom, FolderZoom::key);
 }
 
 void FolderPresenter::setGridOffset(double x) {

@@ -6,8 +6,10 @@
 #include "core/model/FolderPage.h"
 #include "core/model/LayoutFolder.h"
 #include "platform/ui/ColorSpace.h"
+#include "platform/ui/Transform3D.h"
 #include "presentation/launcher/Drag.h"
 #include "presentation/launcher/HitCell.h"
+#include "presentation/launcher/ItemHandlers.h"
 #include "presentation/launcher/ItemViewRegistry.h"
 #include "presentation/scene/GridLayoutEngine.h"
 #include "presentation/scene/VisualProfile.h"
@@ -16,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace velmora::ui {
@@ -31,9 +34,10 @@ class LauncherItemView;
 
 // The open folder's panel over the main grid: made when a folder opens, filled with the item
 // views of the shown folder page and its two neighbours side by side, its hit cells kept, its
-// name and dots kept current, and taken down when the folder closes. The panel appears and
-// goes at once; the zoom out of and back into the folder's tile belongs to `presentOpening` and
-// `dismissClosing`. Main thread.
+// name and dots kept current, and taken down when the folder closes. It grows out of the
+// folder's tile as it opens and shrinks back into it as it closes (only fading when the tile is
+// not in view); with reduced motion or no visible window it comes and goes at once. A closing
+// panel belongs to the view tree alone and leaves it when its zoom ends. Main thread.
 class FolderPresenter {
 public:
     // What one render shows of the open folder.
@@ -48,13 +52,7 @@ public:
         bool animated = false;
     };
     // Per item: configuring, moving and the transient state, as the controller decides.
-    struct ItemHandlers {
-        std::function<bool(LauncherItemView&, const core::LayoutItem&,
-                           const GridLayoutEngine::Layout& grid)>
-            configure = nullptr;
-        std::function<void(LauncherItemView&, base::Rect frame, bool animated)> move = nullptr;
-        std::function<void(LauncherItemView&, const core::LayoutItem&)> applyState = nullptr;
-    };
+    using ItemHandlers = presentation::ItemHandlers;
 
     // A presenter over `root`, putting the panel just above `pageStrip`.
     FolderPresenter(ui::View& root, ui::View& pageStrip, const GridLayoutEngine& layoutEngine,
@@ -74,6 +72,13 @@ public:
     std::function<void()> onLeavingFolder = nullptr;
     // Told the page of a clicked folder dot.
     std::function<void(std::int64_t page)> onDotActivated = nullptr;
+    // Where folder `folderID`'s tile shows on the main page, in the root view's coordinates;
+    // none when it is not in view.
+    std::function<std::optional<base::Rect>(const base::Uuid& folderID)> folderTileRect = nullptr;
+    // Whether the panel may animate now: the window is visible and motion is not reduced.
+    std::function<bool()> mayAnimate = nullptr;
+    // Told the label of a zoom whose frames are worth sampling ("folderOpen", "folderClose").
+    std::function<void(const std::string& label)> onSampleFrames = nullptr;
 
     // The panel while a folder is shown, else null.
     FolderPanelView* panel() const { return panel_.get(); }
@@ -97,10 +102,16 @@ public:
 
 private:
     void close();
-    // A new panel comes into view (at once here).
-    void presentOpening(FolderPanelView& panel);
-    // A panel that is no longer the controller's leaves the view tree.
-    void dismissClosing(std::shared_ptr<FolderPanelView> panel);
+    // A new panel of folder `folderID` comes into view, growing from the tile onto `plate`.
+    void presentOpening(FolderPanelView& panel, const base::Uuid& folderID, base::Rect plate);
+    // A panel that is no longer the presenter's leaves the view tree, shrinking from `plate`
+    // into the tile of folder `folderID` when both are known.
+    void dismissClosing(const std::shared_ptr<FolderPanelView>& panel,
+                        std::optional<base::Rect> plate, std::optional<base::Uuid> folderID);
+    std::optional<ui::Transform3D> zoomFor(const FolderPanelView& panel,
+                                           std::optional<base::Rect> plate,
+                                           const std::optional<base::Uuid>& folderID) const;
+    bool animates() const { return mayAnimate && mayAnimate(); }
 
     ui::View& root_;                                   // not owned: the grid view
     ui::View& pageStrip_;                              // not owned

@@ -1,6 +1,7 @@
 #include "presentation/launcher/InputController.h"
 
 #include "base/Unicode.h"
+#include "input/TouchActivity.h"
 #include "platform/ui/Menu.h"
 #include "presentation/launcher/InputHost.h"
 #include "presentation/launcher/KeyCommand.h"
@@ -368,7 +369,10 @@ std::shared_ptr<const ui::Menu> InputController::contextMenu(const ui::MouseEven
 
 void InputController::note(const ui::MouseEvent& event, base::Point point, const char* type,
                            const std::string& decision) {
-    evidence_.notePointer(event, point, type, decision);
+    const input::TouchActivity* touches = host_.trackpadTouches();
+    evidence_.notePointer(event, point, type, decision,
+                          touches != nullptr ? std::optional(touches->touchingCount)
+                                             : std::nullopt);
 }
 
 } // namespace velmora::presentation

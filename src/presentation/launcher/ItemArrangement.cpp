@@ -32,4 +32,17 @@ std::vector<SlottedItem> arrangement(std::int64_t page, const std::vector<core::
     return result;
 }
 
+std::optional<base::Rect> targetIconFrame(const core::LayoutItem& item,
+                                          const DragDropResolver::Context& context) {
+    const auto found = std::find(context.items.begin(), context.items.end(), item);
+    if (found == context.items.end() || context.grid.columns <= 0) {
+        return std::nullopt;
+    }
+    auto slot = static_cast<std::int64_t>(found - context.items.begin());
+    if (context.placeholder && slot >= *context.placeholder) {
+        ++slot;
+    }
+    return context.grid.iconFrame(slot);
+}
+
 } // namespace velmora::presentation

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "base/Geometry.h"
 #include "core/model/LayoutItem.h"
 #include "presentation/launcher/Drag.h"
+#include "presentation/scene/DragDropResolver.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,5 +26,11 @@ struct SlottedItem {
 std::vector<SlottedItem> arrangement(std::int64_t page, const std::vector<core::LayoutItem>& items,
                                      bool onFolder, const std::optional<Drag>& drag,
                                      std::int64_t currentMainPage);
+
+// Where `item`'s icon will sit in the grid of `context`: the icon square of its slot, which is
+// its index among the context's items, one further at or after the placeholder's gap. None when
+// the item is not among them or the grid has no columns. Pure.
+std::optional<base::Rect> targetIconFrame(const core::LayoutItem& item,
+                                          const DragDropResolver::Context& context);
 
 } // namespace velmora::presentation

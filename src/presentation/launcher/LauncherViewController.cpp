@@ -5,12 +5,12 @@
 #include "coordinator/LayoutCoordinator.h"
 #include "features/launching/ApplicationLauncher.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MotionSettings.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowServer.h"
 #include "presentation/display/DisplayCoordinator.h"
 #include "presentation/launcher/EmptyStateRule.h"
 #include "presentation/launcher/ItemMotion.h"
-#include "presentation/launcher/MainSurfacePlan.h"
 #include "presentation/views/IconCache.h"
 #include "presentation/views/LauncherItemView.h"
 #include "presentation/views/SortNoticeView.h"
@@ -30,8 +30,10 @@ LauncherViewController::LauncherViewController(coordinator::LayoutCoordinator& c
       statusProvider_(std::move(statusProvider)),
       rasterCache_(services.windowServer.imageRenderer()),
       surface_(profile_, services.windowServer, services.mainScheduler),
-      mainViews_(services.windowServer), folders_(*surface_.gridView(), surface_.pageStrip(),
-                                                  layoutEngine_, profile_, services.windowServer),
+      mainPage_(surface_.pageStrip(), services.windowServer),
+      folders_(*surface_.gridView(), surface_.pageStrip(), layoutEngine_, profile_,
+               services.windowServer),
+      slides_(*this, surface_, folders_, services.mainScheduler, services.mainExecutor),
       editSession_(*this, coordinator, services.mainExecutor),
       textFields_(*this, surface_.searchField().textField(), coordinator, services.mainExecutor) {
     const auto weak = weakFactory_.weak();
@@ -54,6 +56,12 @@ LauncherViewController::LauncherViewController(coordinator::LayoutCoordinator& c
         textFields_.endRename();
     };
     folders_.onDotActivated = [this](std::int64_t page) { slides_.activateFolderDot(page); };
+    folders_.folderTileRect = [this](const base::Uuid& folderID) {
+        return mainPage_.folderTileRect(folderID, *surface_.gridView(),
+                                        profile_.folderTileFraction);
+    };
+    folders_.mayAnimate = [this] { return mayAnimate(); };
+    folders_.onSampleFrames = [this](const std::string& label) { sampleFrames(label); };
     installInputClosures();
 }
 
@@ -62,34 +70,22 @@ LauncherViewController::~LauncherViewController() = default;
 void LauncherViewController::installInputClosures() {
     LauncherGridView& grid = *surface_.gridView();
     const auto weak = weakFactory_.weak();
+    // Each closure does nothing once the controller is gone.
+    const auto forward = [weak](auto handler) {
+        return [weak, handler](const auto& event) {
+            if (weak) {
+                (weak->input_.*handler)(event);
+            }
+        };
+    };
     grid.onKeyDown = [weak](const ui::KeyEvent& event) {
         return weak && weak->input_.handleKeyDown(event);
     };
-    grid.onScroll = [weak](const ui::ScrollEvent& event) {
-        if (weak) {
-            weak->input_.handleScroll(event);
-        }
-    };
-    grid.onFlagsChanged = [weak](const ui::KeyEvent& event) {
-        if (weak) {
-            weak->input_.handleFlagsChanged(event);
-        }
-    };
-    grid.onMouseDown = [weak](const ui::MouseEvent& event) {
-        if (weak) {
-            weak->input_.handleMouseDown(event);
-        }
-    };
-    grid.onMouseDragged = [weak](const ui::MouseEvent& event) {
-        if (weak) {
-            weak->input_.handleMouseDragged(event);
-        }
-    };
-    grid.onMouseUp = [weak](const ui::MouseEvent& event) {
-        if (weak) {
-            weak->input_.handleMouseUp(event);
-        }
-    };
+    grid.onScroll = forward(&InputController::handleScroll);
+    grid.onFlagsChanged = forward(&InputController::handleFlagsChanged);
+    grid.onMouseDown = forward(&InputController::handleMouseDown);
+    grid.onMouseDragged = forward(&InputController::handleMouseDragged);
+    grid.onMouseUp = forward(&InputController::handleMouseUp);
     grid.contextMenuProvider =
         [weak](const ui::MouseEvent& event) -> std::shared_ptr<const ui::Menu> {
         return weak ? weak->input_.contextMenu(event) : nullptr;
@@ -102,6 +98,12 @@ void LauncherViewController::installInputClosures() {
 }
 
 // Operations of the runtime and the window.
+
+void LauncherViewController::setPointerEvidence(std::shared_ptr<TrackingEvidenceLog> log) {
+    pointerEvidence_ = std::move(log);
+    evidence_.setLog(pointerEvidence_.get());
+    frameSampler_.setLog(pointerEvidence_.get());
+}
 
 void LauncherViewController::noteFailure(const core::LauncherError& error) {
     if (onDiagnostic) {
@@ -201,7 +203,7 @@ void LauncherViewController::showSortNotice() {
 }
 
 void LauncherViewController::sampleFrames(const std::string& label) {
-    frameSampler_.sample(label);
+    frameSampler_.sample(label, surface_.gridView()->window() != nullptr);
 }
 
 void LauncherViewController::rebuildStatusLine() {
@@ -259,6 +261,15 @@ void LauncherViewController::abandonFolderSwipe() {
     slides_.abandonFolderSwipe();
 }
 
+void LauncherViewController::fly(std::vector<ItemMotion::Flight> flights, double iconSide) {
+    ItemMotion::fly(std::move(flights), iconSide, [weak = weakFactory_.weak()] {
+        if (weak) {
+            weak->landingItems_.clear();
+            weak->render(false);
+        }
+    });
+}
+
 void LauncherViewController::viewDidLayout() {
     surface_.layOutBackground();
     if (!isRendering_) {
@@ -293,7 +304,7 @@ void LauncherViewController::render(bool animatedReflow) {
     updateFolderPanel(animatedReflow);
     updateEmptyState(pages);
     requestEligibilityForVisibleApps();
-    surface_.setChromeHidden(scene_.openFolderID.has_value());
+    surface_.setChromeHidden(scene_.openFolderID.has_value(), mayAnimate());
     textFields_.syncSearchField();
     rasterCache_.finishRender(false);
     static const std::vector<core::AppRecord> noApps;
@@ -329,66 +340,27 @@ void LauncherViewController::layoutMainSurface(const std::vector<LauncherContent
                                                const GridLayoutEngine::Layout& layout,
                                                bool animated) {
     if (!content_.catalog()) {
-        mainViews_.removeAll();
-        mainCells_.clear();
+        mainPage_.clear();
         return;
     }
-    const MainSurfacePlan plan = MainSurfacePlan::make(
-        {&pages, &layout, scene_.page, slides_.state().showsNeighbourPages,
-         slides_.takeWarmBudget(), surfaceWidth(),
-         [this](const core::LayoutItem& item) { return mainViews_.contains(item); }, &drag_});
-    if (plan.skippedForWarmup) {
+    MainPagePresenter::Input input;
+    input.pages = &pages;
+    input.layout = &layout;
+    input.scenePage = scene_.page;
+    input.showsNeighbourPages = slides_.state().showsNeighbourPages;
+    input.warmBudget = slides_.takeWarmBudget();
+    input.drag = &drag_;
+    // The first search result shows as focused while nothing else is.
+    if (!drag_) {
+        input.focusSlot = scene_.focusIndex       ? scene_.focusIndex
+                          : !scene_.query.empty() ? std::optional<std::int64_t>(0)
+                                                  : std::nullopt;
+    }
+    input.animated = animated;
+    const ItemPresenter::State state = itemState();
+    if (mainPage_.update(input, itemHandlers(state, colorSpace()))) {
         slides_.scheduleNeighbourWarmup();
     }
-    std::unordered_set<core::LayoutItem> shown;
-    for (const auto& placement : plan.placements) {
-        shown.insert(placement.item);
-    }
-    mainViews_.retainOnly(shown);
-
-    const ui::ColorSpace space = colorSpace();
-    const ItemPresenter::State state = itemState();
-    for (const auto& placement : plan.placements) {
-        const bool onShownPage = placement.page == plan.shownPage;
-        LauncherItemView* view = mainViews_.place(
-            placement.item, placement.frame, surface_.pageStrip(),
-            [&](LauncherItemView& configured, const core::LayoutItem& item) {
-                return itemPresenter_.configure(configured, item, layout, space, content_,
-                                                scene_.query, landingItems_);
-            },
-            [&](LauncherItemView& moved, base::Rect frame) {
-                ItemMotion::move(moved, frame, animated && onShownPage);
-            });
-        if (view != nullptr) {
-            ItemPresenter::applyState(*view, placement.item, state);
-            view->setFocusedItem(false);
-            view->setOffPage(!onShownPage);
-        }
-    }
-
-    // The first search result shows as focused while nothing else is.
-    std::optional<std::int64_t> focus;
-    if (!drag_) {
-        focus = scene_.focusIndex       ? scene_.focusIndex
-                : !scene_.query.empty() ? std::optional<std::int64_t>(0)
-                                        : std::nullopt;
-    }
-    std::vector<HitCell> cells;
-    for (const SlottedItem& slotted : plan.shownSlots) {
-        LauncherItemView* view = mainViews_.view(slotted.item);
-        if (view == nullptr) {
-            continue;
-        }
-        view->setFocusedItem(focus && *focus == slotted.slot);
-        const base::Rect cell = layout.cellFrame(slotted.slot);
-        HitCell hit{slotted.item, cell, view->hitRect().offsetBy(cell.minX(), cell.minY()),
-                    std::nullopt};
-        if (view->showsDeleteBadge()) {
-            hit.badge = view->badgeRect().offsetBy(cell.minX(), cell.minY());
-        }
-        cells.push_back(std::move(hit));
-    }
-    mainCells_ = std::move(cells);
 }
 
 void LauncherViewController::rebuildDots(const GridLayoutEngine::Layout& layout,
@@ -418,18 +390,7 @@ void LauncherViewController::updateFolderPanel(bool animated) {
     input.space = colorSpace();
     input.animated = animated;
     const ItemPresenter::State state = itemState();
-    FolderPresenter::ItemHandlers handlers;
-    handlers.configure = [&](LauncherItemView& view, const core::LayoutItem& item,
-                             const GridLayoutEngine::Layout& grid) {
-        return itemPresenter_.configure(view, item, grid, input.space, content_, scene_.query,
-                                        landingItems_);
-    };
-    handlers.move = [](LauncherItemView& view, base::Rect frame, bool glide) {
-        ItemMotion::move(view, frame, glide);
-    };
-    handlers.applyState = [&](LauncherItemView& view, const core::LayoutItem& item) {
-        ItemPresenter::applyState(view, item, state);
-    };
+    const ItemHandlers handlers = itemHandlers(state, input.space);
     folders_.update(input, handlers);
 }
 
@@ -448,6 +409,28 @@ ui::ColorSpace LauncherViewController::colorSpace() const {
     const ui::Window* window = surface_.gridView()->window();
     return window != nullptr ? window->colorSpace().value_or(ui::ColorSpace::deviceRGB)
                              : ui::ColorSpace::deviceRGB;
+}
+
+bool LauncherViewController::mayAnimate() const {
+    return isWindowVisible() && !ui::MotionSettings::reduceMotion();
+}
+
+ItemHandlers LauncherViewController::itemHandlers(const ItemPresenter::State& state,
+                                                  ui::ColorSpace space) {
+    ItemHandlers handlers;
+    // The state and the space outlive the handlers: both are the caller's for one pass.
+    handlers.configure = [this, space](LauncherItemView& view, const core::LayoutItem& item,
+                                       const GridLayoutEngine::Layout& grid) {
+        return itemPresenter_.configure(view, item, grid, space, content_, scene_.query,
+                                        landingItems_);
+    };
+    handlers.move = [](LauncherItemView& view, base::Rect frame, bool glide) {
+        ItemMotion::move(view, frame, glide);
+    };
+    handlers.applyState = [&state](LauncherItemView& view, const core::LayoutItem& item) {
+        ItemPresenter::applyState(view, item, state);
+    };
+    return handlers;
 }
 
 ItemPresenter::State LauncherViewController::itemState() {
@@ -473,7 +456,7 @@ void LauncherViewController::refreshSelectionHighlights() {
             view.setSelected(!drag_ && selection_.contains(item.appID()));
         }
     };
-    mainViews_.forEach(apply);
+    mainPage_.views().forEach(apply);
     folders_.views().forEach(apply);
 }
 
@@ -550,6 +533,24 @@ void LauncherViewController::focusGrid() {
 
 std::optional<base::Uuid> LauncherViewController::panelFolderID() const {
     return folders_.panel() != nullptr ? folders_.panelFolderID() : std::nullopt;
+}
+
+bool LauncherViewController::isWindowVisible() const {
+    const ui::Window* window = surface_.gridView()->window();
+    return window != nullptr && window->isVisible();
+}
+
+bool LauncherViewController::isIdleForWarmup() const {
+    return !drag_ && input_.swipe().isIdle() && input_.folderSwipe().isIdle() &&
+           display_.state().isVisible();
+}
+
+base::Task<void> LauncherViewController::prewarmIcons() {
+    std::vector<core::AppRecord> apps;
+    if (content_.catalog()) {
+        apps = content_.catalog()->apps;
+    }
+    return iconCache_.prewarm(std::move(apps), colorSpace());
 }
 
 void LauncherViewController::goToPage(std::int64_t page) {

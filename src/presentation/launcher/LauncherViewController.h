@@ -16,15 +16,18 @@
 #include "presentation/launcher/HitCell.h"
 #include "presentation/launcher/InputController.h"
 #include "presentation/launcher/InputHost.h"
+#include "presentation/launcher/ItemMotion.h"
 #include "presentation/launcher/ItemPresenter.h"
 #include "presentation/launcher/ItemViewRegistry.h"
 #include "presentation/launcher/LauncherContent.h"
+#include "presentation/launcher/MainPagePresenter.h"
 #include "presentation/launcher/MainSurface.h"
 #include "presentation/launcher/PageSlideController.h"
 #include "presentation/launcher/PointerEvidence.h"
 #include "presentation/launcher/SlideHost.h"
 #include "presentation/launcher/TextFieldController.h"
 #include "presentation/launcher/TextFieldHost.h"
+#include "presentation/launcher/TrackingEvidenceLog.h"
 #include "presentation/scene/GridLayoutEngine.h"
 #include "presentation/scene/LauncherSceneReducer.h"
 #include "presentation/scene/VisualProfile.h"
@@ -102,6 +105,9 @@ public:
     std::function<void()> onRecycleSuccess = nullptr;     // an application went to the Trash
     // Set by the product shell: the context menu of the empty background.
     std::function<std::shared_ptr<const ui::Menu>()> backgroundMenuProvider = nullptr;
+    // Set by the runtime while tracking evidence is on: pointer decisions and frame rates are
+    // written to `log` (none turns them off).
+    void setPointerEvidence(std::shared_ptr<TrackingEvidenceLog> log);
 
     // Shows `error` in the status line and logs it.
     void noteFailure(const core::LauncherError& error) override;
@@ -142,6 +148,9 @@ public:
     void turnPageFromKeyboard(std::int64_t delta);
     // Stops a folder swipe or slide without turning.
     void abandonFolderSwipe();
+    // Flies dropped icons from where they are shown to where they land, scaled from
+    // `iconSide`; once they have landed the landing items show again in their own views.
+    void fly(std::vector<ItemMotion::Flight> flights, double iconSide);
     // The root view changed size: the backdrop follows and, outside a render, the grid.
     void viewDidLayout();
     // The navigation state.
@@ -155,8 +164,8 @@ public:
     const LauncherContent& contentForTesting() const { return content_; }
     const MainSurface& surfaceForTesting() const { return surface_; }
     const FolderPresenter& folderPresenterForTesting() const { return folders_; }
-    const ItemViewRegistry& mainViewsForTesting() const { return mainViews_; }
-    const std::vector<HitCell>& mainCellsForTesting() const { return mainCells_; }
+    const ItemViewRegistry& mainViewsForTesting() const { return mainPage_.views(); }
+    const std::vector<HitCell>& mainCellsForTesting() const { return mainPage_.cells(); }
     const std::optional<GridLayoutEngine::Layout>& mainLayoutForTesting() const {
         return mainLayout_;
     }
@@ -164,6 +173,11 @@ public:
     const EditSessionController& editSessionForTesting() const { return editSession_; }
     const InputController& inputForTesting() const { return input_; }
     const SlideState& slideStateForTesting() const { return slides_.state(); }
+    const FrameSampler& frameSamplerForTesting() const { return frameSampler_; }
+    // Marks `items` as landing (their views stay hidden until their flights land).
+    void setLandingItemsForTesting(std::unordered_set<core::LayoutItem> items) {
+        landingItems_ = std::move(items);
+    }
     // How many renders ran to the end.
     int renderCountForTesting() const { return renderCount_; }
 
@@ -179,7 +193,10 @@ private:
     bool applyDeferredCatalog();
     void takeCatalog(core::CatalogSnapshot snapshot);
     ui::ColorSpace colorSpace() const;
+    // Whether views may animate now: the window is visible and motion is not reduced.
+    bool mayAnimate() const;
     ItemPresenter::State itemState();
+    ItemHandlers itemHandlers(const ItemPresenter::State& state, ui::ColorSpace space);
     // Re-applies the selection to every item view.
     void refreshSelectionHighlights();
     void installInputClosures();
@@ -195,7 +212,7 @@ private:
     double surfaceWidth() const override;
     std::int64_t openFolderPageCount() const override;
     double folderPageWidth() const override { return folders_.pageWidth(); }
-    const std::vector<HitCell>& mainCells() const override { return mainCells_; }
+    const std::vector<HitCell>& mainCells() const override { return mainPage_.cells(); }
     const std::vector<HitCell>& folderCells() const override { return folders_.cells(); }
     std::optional<base::Rect> folderPlate() const override;
     void moveFocus(FocusDirection direction) override;
@@ -228,6 +245,9 @@ private:
     void goToPage(std::int64_t page) override;
     void turnPage(std::int64_t delta) override;
     void resetFolderSwipe() override { input_.resetFolderSwipe(); }
+    bool isWindowVisible() const override;
+    bool isIdleForWarmup() const override;
+    base::Task<void> prewarmIcons() override;
 
     // Collaborators; each outlives the controller.
     coordinator::LayoutCoordinator& coordinator_;
@@ -244,7 +264,6 @@ private:
     LauncherSceneReducer scene_ = {};
     std::optional<std::string> errorMessage_ = std::nullopt;
     std::optional<GridLayoutEngine::Layout> mainLayout_ = std::nullopt;
-    std::vector<HitCell> mainCells_ = {};
     // Drag, landing and selection, kept for the drag and the selection to fill.
     std::optional<Drag> drag_ = std::nullopt;
     std::unordered_set<core::LayoutItem> landingItems_ = {};
@@ -257,12 +276,13 @@ private:
 
     // Views, then the helpers that work on them.
     MainSurface surface_;
-    ItemViewRegistry mainViews_;
+    MainPagePresenter mainPage_;
     FolderPresenter folders_;
     ItemPresenter itemPresenter_{iconCache_, rasterCache_, profile_};
+    std::shared_ptr<TrackingEvidenceLog> pointerEvidence_ = nullptr; // shared with the runtime
     PointerEvidence evidence_ = {};
     FrameSampler frameSampler_ = {};
-    PageSlideController slides_{*this, surface_, folders_};
+    PageSlideController slides_;
     EditSessionController editSession_;
     TextFieldController textFields_;
     InputController input_{*this, slides_, evidence_};

@@ -15,6 +15,7 @@ namespace {
 
 constexpr double kStatusGap = 4;
 constexpr double kStatusHeight = 16;
+constexpr double kChromeFadeDuration = 0.2;
 
 } // namespace
 
@@ -110,13 +111,18 @@ void MainSurface::highlightDots(std::int64_t page) {
     }
 }
 
-void MainSurface::setChromeHidden(bool hidden) {
+void MainSurface::setChromeHidden(bool hidden, bool animated) {
     if (hidden == chromeHidden_) {
         return;
     }
     chromeHidden_ = hidden;
-    ui::Transaction still;
-    still.setDisableActions(true);
+    ui::Transaction fade;
+    if (animated) {
+        fade.setAnimatesViewChanges(true);
+        fade.setAnimationDuration(kChromeFadeDuration);
+    } else {
+        fade.setDisableActions(true);
+    }
     const double alpha = hidden ? 0 : 1;
     pageStrip_->setAlphaValue(alpha);
     searchContainer_->setAlphaValue(alpha);

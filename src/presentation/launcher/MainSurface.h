@@ -62,8 +62,9 @@ public:
     // Brightens the dot of page `page` and dims the others.
     void highlightDots(std::int64_t page);
     // Fades the page strip, the search capsule and the dots out (or back in) while a folder is
-    // open; nothing when unchanged.
-    void setChromeHidden(bool hidden);
+    // open, over 0.2 s when `animated`, else at once; nothing when unchanged. The views keep
+    // their place and state.
+    void setChromeHidden(bool hidden, bool animated);
     bool isChromeHidden() const { return chromeHidden_; }
 
     // Shows `text` in place of the grid, below the glass when `glyphVisible`.

@@ -1,8 +1,11 @@
 #include "presentation/launcher/PageSlideController.h"
 
 #include "presentation/launcher/FolderPresenter.h"
+#include "platform/ui/MotionSettings.h"
 #include "presentation/launcher/MainSurface.h"
+#include "presentation/launcher/PageSlideAnimation.h"
 #include "presentation/launcher/SlideHost.h"
+#include "presentation/views/FolderPanelView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +16,7 @@ namespace velmora::presentation {
 namespace {
 
 constexpr double kLeastFraction = 0.001;
+constexpr double kWarmupDelay = 0.03;
 
 // The page a strip at offset `x` shows, pages `width` wide, from page `page`.
 std::int64_t pageAtOffset(std::int64_t page, double x, double width) {
@@ -22,8 +26,10 @@ std::int64_t pageAtOffset(std::int64_t page, double x, double width) {
 } // namespace
 
 PageSlideController::PageSlideController(SlideHost& host, MainSurface& surface,
-                                         FolderPresenter& folders)
-    : host_(host), surface_(surface), folders_(folders) {}
+                                         FolderPresenter& folders, base::Scheduler& scheduler,
+                                         base::Executor& executor)
+    : host_(host), surface_(surface), folders_(folders), scheduler_(scheduler),
+      executor_(executor) {}
 
 void PageSlideController::beginSwipe() {
     state_.showsNeighbourPages = true;
@@ -54,8 +60,23 @@ void PageSlideController::slidePage(std::int64_t delta, double fromOffset) {
     finishSlideNow();
 }
 
-bool PageSlideController::animateSlide(double, double) {
-    return false;
+bool PageSlideController::mayAnimate() const {
+    return host_.isWindowVisible() && !ui::MotionSettings::reduceMotion();
+}
+
+bool PageSlideController::animateSlide(double endOffset, double fraction) {
+    if (!mayAnimate()) {
+        return false;
+    }
+    const std::uint64_t token = ++state_.slideToken;
+    highlightDots(endOffset);
+    PageSlideAnimation::run(surface_.pageStrip(), endOffset, fraction,
+                            [weak = weakFactory_.weak(), token] {
+                                if (weak && weak->state_.slideToken == token) {
+                                    weak->finishSlideNow();
+                                }
+                            });
+    return true;
 }
 
 void PageSlideController::finishSlideNow() {
@@ -91,7 +112,53 @@ void PageSlideController::activateMainDot(std::int64_t page) {
     }
 }
 
-void PageSlideController::scheduleNeighbourWarmup() {}
+void PageSlideController::scheduleNeighbourWarmup() {
+    if (state_.neighbourWarmupScheduled) {
+        return;
+    }
+    state_.neighbourWarmupScheduled = true;
+    scheduler_.schedule(kWarmupDelay, [weak = weakFactory_.weak()] {
+        if (weak) {
+            weak->runWarmupStep();
+        }
+    });
+}
+
+bool PageSlideController::isIdle() const {
+    return !state_.showsNeighbourPages && !state_.folderMotion && host_.isIdleForWarmup();
+}
+
+void PageSlideController::runWarmupStep() {
+    state_.neighbourWarmupScheduled = false;
+    if (!host_.isWindowVisible()) {
+        return; // the next render that skips a view asks again
+    }
+    if (!isIdle()) {
+        scheduleNeighbourWarmup();
+        return;
+    }
+    base::startTask(executor_, warmUp(weakFactory_.weak()));
+}
+
+base::Task<void> PageSlideController::warmUp(base::WeakPtr<PageSlideController> self) {
+    if (!self) {
+        co_return;
+    }
+    try {
+        co_await self->host_.prewarmIcons();
+    } catch (...) {
+        // An icon that did not load shows the generic one; the views are built all the same.
+    }
+    if (!self) {
+        co_return;
+    }
+    if (!self->isIdle()) {
+        self->scheduleNeighbourWarmup();
+        co_return;
+    }
+    self->state_.neighbourWarmBudget = 1;
+    self->host_.render(false);
+}
 
 std::int64_t PageSlideController::takeWarmBudget() {
     return std::exchange(state_.neighbourWarmBudget, 0);
@@ -130,8 +197,20 @@ void PageSlideController::slideFolderPage(std::int64_t delta, double fromOffset)
     finishFolderSlideNow();
 }
 
-bool PageSlideController::animateFolderSlide(double, double) {
-    return false;
+bool PageSlideController::animateFolderSlide(double endOffset, double fraction) {
+    FolderPanelView* panel = folders_.panel();
+    if (panel == nullptr || !mayAnimate()) {
+        return false;
+    }
+    const std::uint64_t token = ++state_.folderSlideToken;
+    highlightFolderDots(endOffset);
+    PageSlideAnimation::run(panel->gridHost(), endOffset, fraction,
+                            [weak = weakFactory_.weak(), token] {
+                                if (weak && weak->state_.folderSlideToken == token) {
+                                    weak->finishFolderSlideNow();
+                                }
+                            });
+    return true;
 }
 
 void PageSlideController::finishFolderSlideNow() {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "base/Executor.h"
+#include "base/Scheduler.h"
+#include "base/Task.h"
+#include "base/WeakPtr.h"
 #include "presentation/launcher/SlideState.h"
 
 #include <cstdint>
@@ -10,13 +14,17 @@ class FolderPresenter;
 class MainSurface;
 class SlideHost;
 
-// Turns pages: the main page strip and the open folder's grid follow a swipe, settle on the
-// next page or back where they were, and the dots follow. A turn lands at once here; the eased
-// slide between the offsets is `animateSlide`'s, and building the off-screen pages' views
-// while idle is `scheduleNeighbourWarmup`'s. The only writer of the slide state. Main thread.
+// Turns pages: the main page strip and the open folder's grid follow a swipe, then slide on to
+// the next page or back where they were, eased, and the dots follow; without a visible window or
+// with reduced motion a turn lands at once. While the launcher stands idle it builds the item
+// views of the pages off screen, one view per step. The only writer of the slide state. Main
+// thread; slide completions and warm-up steps hold it weakly.
 class PageSlideController {
 public:
-    PageSlideController(SlideHost& host, MainSurface& surface, FolderPresenter& folders);
+    // Warm-up steps are timed on `scheduler` and run their tasks on `executor`, the main
+    // thread's; both outlive the controller.
+    PageSlideController(SlideHost& host, MainSurface& surface, FolderPresenter& folders,
+                        base::Scheduler& scheduler, base::Executor& executor);
 
     PageSlideController(const PageSlideController&) = delete;
     PageSlideController& operator=(const PageSlideController&) = delete;
@@ -35,7 +43,8 @@ public:
     // A click on main dot `page`: a neighbour slides, a farther page is jumped to; nothing while
     // a folder is open.
     void activateMainDot(std::int64_t page);
-    // Asks for a step that builds off-screen views while idle.
+    // Asks for a step that builds one more off-screen view once the launcher is idle, 0.03 s
+    // from now; nothing when one is already asked for.
     void scheduleNeighbourWarmup();
     // The budget of new off-screen views for this render, now spent.
     std::int64_t takeWarmBudget();
@@ -64,15 +73,23 @@ public:
     const SlideState& state() const { return state_; }
 
 private:
-    // The eased move of the strip from where it is to `endOffset`; false when it does not run
-    // (and the caller finishes at once).
+    // The eased move of the strip (the folder's grid) from where it is to `endOffset`; false
+    // when it does not run, and the caller finishes at once.
     bool animateSlide(double endOffset, double fraction);
     bool animateFolderSlide(double endOffset, double fraction);
+    bool mayAnimate() const;
+    // One warm-up step, and whether it may build now.
+    void runWarmupStep();
+    bool isIdle() const;
+    static base::Task<void> warmUp(base::WeakPtr<PageSlideController> self);
 
-    SlideHost& host_;          // not owned; the controller
-    MainSurface& surface_;     // not owned
-    FolderPresenter& folders_; // not owned
+    SlideHost& host_;            // not owned; the controller
+    MainSurface& surface_;       // not owned
+    FolderPresenter& folders_;   // not owned
+    base::Scheduler& scheduler_; // not owned
+    base::Executor& executor_;   // not owned
     SlideState state_ = {};
+    base::WeakPtrFactory<PageSlideController> weakFactory_{this};
 };
 
 } // namespace velmora::presentation

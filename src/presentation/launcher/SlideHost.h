@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Task.h"
 #include "presentation/scene/LauncherSceneReducer.h"
 
 #include <cstdint>
@@ -27,6 +28,13 @@ public:
     virtual void render(bool animatedReflow) = 0;
     // Puts the folder's swipe tracker back to idle.
     virtual void resetFolderSwipe() = 0;
+    // Whether the launcher's window is on screen (slides animate, warm-up runs, only then).
+    virtual bool isWindowVisible() const = 0;
+    // Whether nothing but the slides could be busy: no drag, no swipe tracked, the launcher
+    // fully shown.
+    virtual bool isIdleForWarmup() const = 0;
+    // Loads the icons of the whole catalog for the window, away from the main thread.
+    virtual base::Task<void> prewarmIcons() = 0;
 };
 
 } // namespace velmora::presentation

@@ -88,6 +88,8 @@ public:
 
     // The tuning the tracker decides with.
     const Tuning& tuning() const { return tuning_; }
+    // Whether no gesture is under way (none began, or the last one ended).
+    bool isIdle() const { return std::holds_alternative<Idle>(state_); }
 
     friend bool operator==(const PageSwipeTracker&, const PageSwipeTracker&) = default;
 

@@ -1,6 +1,6 @@
 #include "live/XvfbServer.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <xcb/xcb.h>
 
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     }
     int result = 0;
     {
-        QGuiApplication application(argc, argv);
+        QApplication application(argc, argv);
         result = RUN_ALL_TESTS();
     }
     velmora::live::testing::endProcess(windowManager);

@@ -103,9 +103,10 @@ TEST_F(EditSessionTest, AFailedCommitIsShownAndTheLauncherStillHides) {
 
 TEST_F(EditSessionTest, WithoutADraftACommitRendersAndHidesAtOnce) {
     openSmall();
+    const std::size_t pending = main.pendingCount(); // the warm-up's next step, if asked for
     vc->commitEditSession(DismissReason::escape, false);
     EXPECT_EQ(dismissals, (std::vector<DismissReason>{DismissReason::escape})); // no settle
-    EXPECT_EQ(main.pendingCount(), 0u);
+    EXPECT_EQ(main.pendingCount(), pending);
 }
 
 TEST_F(EditSessionTest, EditModeNeedsAWritableLayoutNoSearchAndTheCustomOrder) {

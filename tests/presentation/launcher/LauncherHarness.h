@@ -195,6 +195,33 @@ public:
         vc->updateCatalog(smallCatalog(), false);
         settle();
     }
+    // The small layout with the folder "Tools" holding Kilo, Lima and 30 tools more: two folder
+    // pages of 28.
+    void openBigFolder() {
+        core::CatalogSnapshot catalog = smallCatalog();
+        core::LayoutDocument document = smallLayout();
+        core::LayoutFolder& tools = document.folders.at(0);
+        for (int i = 0; i < 30; ++i) {
+            const std::string id = "bundle:tool" + std::to_string(10 + i);
+            catalog.apps.push_back(app(id, "Tool " + std::to_string(10 + i)));
+            tools.pages.at(0).appIDs.push_back(id);
+        }
+        tools.pages.push_back({base::Uuid::random(), {}});
+        auto& first = tools.pages.at(0).appIDs;
+        tools.pages.at(1).appIDs.assign(first.begin() + 28, first.end());
+        first.erase(first.begin() + 28, first.end());
+        open(document);
+        vc->updateCatalog(catalog, false);
+        settle();
+    }
+    // Puts the launcher on screen: the window ordered in and the launcher fully shown, so that
+    // slides and zooms animate and the warm-up runs.
+    void present() {
+        window.orderFront();
+        display.toggle();
+        display.tick(1.0);
+        settle();
+    }
     // Makes every save fail from now on.
     void failSaves() {
         files.injectFailure(base::FaultInjectingFileSystem::Operation::createDirectories,

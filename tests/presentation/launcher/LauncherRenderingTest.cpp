@@ -4,6 +4,7 @@
 
 #include "platform/ui/Image.h"
 #include "presentation/views/EmptyStateView.h"
+#include "presentation/views/FolderPanelView.h"
 #include "presentation/views/PageDotView.h"
 
 #include <QColor>
@@ -153,9 +154,36 @@ TEST_F(LauncherRenderingTest, TheDemoHomesFirstPage) {
     EXPECT_TRUE(vc->surfaceForTesting().statusLine().label()->isHidden());
 }
 
-TEST_F(LauncherRenderingTest, PageTwoAfterAKeyboardPageTurn) {
+TEST_F(LauncherRenderingTest, PageTwoAfterAKeyboardPageTurnMidSlideAndSettled) {
+    present();
+    const LayoutItem firstOfPageOne = content().mainScreens.at(0).items.at(0);
     const LayoutItem firstOfPageTwo = content().mainScreens.at(1).items.at(0);
+    const Rect firstIcon = iconOf(0);
     key(ui::keyCode::rightArrow, "\uF703", {.command = true});
+    step(0.06);
+    render();
+    step(0.02);
+    const QImage sliding = render();
+    save(sliding, "launcher-page-two-mid-slide.png");
+    // Both pages show, the strip part of the way over; the dots already name page two.
+    const double shown =
+        vc->surfaceForTesting().pageStrip().layer().presentation().position.x - kScreen.width / 2;
+    ASSERT_LT(shown, -100);
+    ASSERT_GT(shown, -kScreen.width + 100);
+    expectCurrentDot(sliding, 1);
+    const LauncherItemView& outgoing = *viewOf(firstOfPageOne);
+    const LauncherItemView& incoming = *viewOf(firstOfPageTwo);
+    const Rect outgoingIcon = firstIcon.offsetBy(shown, 0);
+    const Rect incomingIcon =
+        incoming.iconRect().offsetBy(incoming.frame().minX() + shown, incoming.frame().minY());
+    EXPECT_EQ(outgoing.frame().minX() + outgoing.iconRect().minX(), firstIcon.minX());
+    if (outgoingIcon.maxX() > 0) {
+        EXPECT_GT(changedShare(sliding, plain, outgoingIcon.insetBy(10, 10)), 0.5);
+    }
+    ASSERT_LT(incomingIcon.maxX(), kScreen.width);
+    EXPECT_GT(changedShare(sliding, plain, incomingIcon.insetBy(10, 10)), 0.5);
+
+    step(0.4);
     EXPECT_EQ(scene().page, 1);
     render();
     const QImage page = render();
@@ -164,13 +192,57 @@ TEST_F(LauncherRenderingTest, PageTwoAfterAKeyboardPageTurn) {
     expectCurrentDot(page, 1);
     EXPECT_EQ(vc->mainCellsForTesting().at(0).item, firstOfPageTwo);
     // Page one's views stay built, a page width to the left, out of sight.
-    const auto& firstPage = content().mainScreens.at(0).items;
-    ASSERT_NE(viewOf(firstPage.at(0)), nullptr);
-    EXPECT_TRUE(viewOf(firstPage.at(0))->isOffPage());
-    EXPECT_LT(viewOf(firstPage.at(0))->frame().maxX(), 0);
+    ASSERT_NE(viewOf(firstOfPageOne), nullptr);
+    EXPECT_TRUE(viewOf(firstOfPageOne)->isOffPage());
+    EXPECT_LT(viewOf(firstOfPageOne)->frame().maxX(), 0);
     // The page left behind is still a Command-arrow away.
     key(ui::keyCode::leftArrow, "\uF702", {.command = true});
+    step(0.5);
     EXPECT_EQ(scene().page, 0);
+}
+
+TEST_F(LauncherRenderingTest, AnOpenFolderAfterItsZoom) {
+    present();
+    render();
+    std::optional<std::size_t> folderSlot;
+    const auto& cells = vc->mainCellsForTesting();
+    for (std::size_t slot = 0; slot < cells.size() && !folderSlot; ++slot) {
+        if (cells[slot].item.isFolder()) {
+            folderSlot = slot;
+        }
+    }
+    ASSERT_TRUE(folderSlot) << "the demo home's first page holds a folder";
+    const Rect tile = iconOf(*folderSlot);
+    click({tile.midX(), tile.midY()});
+    ASSERT_TRUE(scene().openFolderID);
+    step(0.1);
+    const QImage zooming = render();
+    step(0.25);
+    render();
+    const QImage open = render();
+    save(open, "launcher-open-folder.png");
+    const FolderPresenter& folder = vc->folderPresenterForTesting();
+    ASSERT_NE(folder.panel(), nullptr);
+    const Rect plate = folder.geometry()->plateFrame;
+    // The plate is drawn, with every icon of the folder's page on it and the name above it.
+    EXPECT_GT(changedShare(open, plain, plate.insetBy(20, 20)), 0.3);
+    ASSERT_FALSE(folder.cells().empty());
+    for (const HitCell& cell : folder.cells()) {
+        const LauncherItemView& view = *folder.views().view(cell.item);
+        const Rect icon = view.iconRect().offsetBy(cell.cell.minX(), cell.cell.minY());
+        SCOPED_TRACE(view.accessibilityLabel());
+        EXPECT_GT(changedShare(open, zooming, icon.insetBy(10, 10)), 0.2); // it grew into place
+        EXPECT_GT(whitePixels(open, view.nameTextRect().offsetBy(cell.cell.minX(),
+                                                                 cell.cell.minY())),
+                  30);
+    }
+    EXPECT_GT(whitePixels(open, folder.panel()->nameField().frame()), 30);
+    // The main chrome is faded out: the search capsule and the dots show only the backdrop.
+    const Rect capsule = vc->surfaceForTesting().searchContainer().frame();
+    EXPECT_LT(changedShare(open, plain, capsule), 0.01);
+    for (const auto& dot : vc->surfaceForTesting().dotViews()) {
+        EXPECT_LT(changedShare(open, plain, dot->frame()), 0.01);
+    }
 }
 
 TEST_F(LauncherRenderingTest, ASearchWithResultsShowsThemFirstFocused) {
