@@ -52,7 +52,10 @@ void X11GlobalShortcuts::onKeyDown(std::string_view name, std::function<void()> 
 
 void X11GlobalShortcuts::enable(std::string_view name) {
     const std::string key(name);
-    if (enabled_.insert(key).second || !isGrabbed(key)) {
+    // Another writer of the defaults (the settings panel's recorder) may have changed it.
+    const auto grabbed = grabbedShortcuts_.find(key);
+    const bool stale = grabbed == grabbedShortcuts_.end() || grabbed->second != shortcut(key);
+    if (enabled_.insert(key).second || stale) {
         regrab(key);
     }
 }
@@ -97,6 +100,7 @@ void X11GlobalShortcuts::setShortcut(std::string_view name,
 
 void X11GlobalShortcuts::regrab(const std::string& name) {
     ungrab(name);
+    grabbedShortcuts_.erase(name);
     const std::optional<KeyboardShortcut> recorded = shortcut(name);
     if (!recorded) {
         return;
@@ -123,6 +127,7 @@ void X11GlobalShortcuts::regrab(const std::string& name) {
     if (const auto grabID = grabber_->grab(recorded->keysym, modifierMask(recorded->modifiers))) {
         grabs_[name] = *grabID;
     }
+    grabbedShortcuts_[name] = recorded;
 }
 
 void X11GlobalShortcuts::ungrab(const std::string& name) {

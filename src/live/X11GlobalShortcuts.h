@@ -20,7 +20,8 @@ class X11KeyGrabber;
 // The global-shortcut component on an X11 desktop: each enabled name's recorded shortcut is a
 // passive key grab on the root window (with the lock-key variants), so that it fires whichever
 // window has the focus. Shortcuts are kept in the user defaults under the component's key of
-// the name. A shortcut another client already grabs cannot fire; a held shortcut fires once.
+// the name; enabling a name again picks up a shortcut another writer stored meanwhile. A
+// shortcut another client already grabs cannot fire; a held shortcut fires once.
 // Main thread, except for the grabber's own.
 class X11GlobalShortcuts final : public input::GlobalShortcutCenter {
 public:
@@ -60,6 +61,8 @@ private:
     std::set<std::string> enabled_ = {};
     std::map<std::string, input::KeyboardShortcut> unsaved_ = {}; // without user defaults
     std::map<std::string, std::uint64_t> grabs_ = {};             // name to grab
+    // What was last tried for each enabled name, grabbed or refused.
+    std::map<std::string, std::optional<input::KeyboardShortcut>> grabbedShortcuts_ = {};
     std::shared_ptr<Deliveries> deliveries_;
     std::unique_ptr<X11KeyGrabber> grabber_; // opened at the first grab
     bool grabberFailed_ = false;

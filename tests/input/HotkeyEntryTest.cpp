@@ -36,23 +36,34 @@ TEST(HotkeyEntryTest, AHandlerOutlivingItsEntryDoesNothing) {
     center.press(kName);
 }
 
-TEST(KeyboardShortcutTest, StoredFormRoundTripsAndRefusesWhatItDoesNotKnow) {
-    const KeyboardShortcut shortcut{0x20, KeyboardShortcut::control | KeyboardShortcut::alt};
-    const base::Json stored = shortcut.json();
-    EXPECT_EQ(stored, base::Json::parse(R"({"keysym":32,"modifiers":["control","alt"]})"));
-    EXPECT_EQ(KeyboardShortcut::fromJson(stored), shortcut);
-
-    for (const char* text : {
-             R"({"keysym":32,"modifiers":["hyper"]})",
-             R"({"keysym":0,"modifiers":[]})",
-             R"({"keysym":-4,"modifiers":[]})",
-             R"({"keysym":4294967296,"modifiers":[]})",
-             R"({"keysym":32.5,"modifiers":[]})",
-             R"({"keysym":32})",
-             R"("Ctrl+Space")",
-         }) {
-        EXPECT_EQ(KeyboardShortcut::fromJson(base::Json::parse(text)), std::nullopt) << text;
+TEST(KeyboardShortcutTest, ThePortableTextOfTheRecorderRoundTrips) {
+    struct Case {
+        const char* text;
+        KeyboardShortcut shortcut;
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl+Alt+L", {'l', KeyboardShortcut::control | KeyboardShortcut::alt}},
+        {"Ctrl+Shift+Meta+Space",
+         {0x20, KeyboardShortcut::control | KeyboardShortcut::shift | KeyboardShortcut::super}},
+        {"Meta+F12", {0xffc9, KeyboardShortcut::super}},
+        {"Alt+PgDown", {0xff56, KeyboardShortcut::alt}},
+        {"Ctrl++", {'+', KeyboardShortcut::control}},
+        {"Shift+!", {'!', KeyboardShortcut::shift}},
+        {"F1", {0xffbe, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KeyboardShortcut::fromPortableText(c.text), c.shortcut) << c.text;
+        EXPECT_EQ(c.shortcut.portableText(), c.text);
+        EXPECT_EQ(KeyboardShortcut::fromJson(c.shortcut.json()), c.shortcut) << c.text;
     }
+}
+
+TEST(KeyboardShortcutTest, UnknownNamesAndOtherValuesAreNoShortcut) {
+    for (const char* text : {"", "Ctrl+", "Hyper+L", "Ctrl+Launch", "F0", "F36", "F01", "ctrl+L"}) {
+        EXPECT_EQ(KeyboardShortcut::fromPortableText(text), std::nullopt) << text;
+    }
+    EXPECT_EQ(KeyboardShortcut::fromJson(base::Json(nullptr)), std::nullopt);
+    EXPECT_EQ(KeyboardShortcut::fromJson(base::Json::parse(R"({"keysym":32})")), std::nullopt);
 }
 
 } // namespace

@@ -15,6 +15,8 @@ using input::KeyboardShortcut;
 
 const std::string kName(input::GlobalShortcut::toggleLauncher);
 const KeyboardShortcut kControlAltSpace{0x20, KeyboardShortcut::control | KeyboardShortcut::alt};
+// What the settings panel's recorder writes for it.
+const base::Json kStoredControlAltSpace = "Ctrl+Alt+Space";
 
 class X11GlobalShortcutsTest : public ::testing::Test {
 protected:
@@ -46,7 +48,7 @@ protected:
 
 TEST_F(X11GlobalShortcutsTest, TheRecordedShortcutFiresWhileEnabledAndWithLockKeysLit) {
     shortcuts->setShortcut(kName, kControlAltSpace);
-    EXPECT_EQ(defaults.value("KeyboardShortcuts_toggleLauncher"), kControlAltSpace.json());
+    EXPECT_EQ(defaults.value("KeyboardShortcuts_toggleLauncher"), kStoredControlAltSpace);
     shortcuts->enable(kName);
     ASSERT_TRUE(shortcuts->isGrabbed(kName));
     EXPECT_EQ(press("ctrl+alt+space", 1), 1);
@@ -75,8 +77,16 @@ TEST_F(X11GlobalShortcutsTest, ANewShortcutReplacesTheGrabAndNoneGrabsNothing) {
 }
 
 TEST_F(X11GlobalShortcutsTest, AShortcutKeptByAnEarlierRunIsReadFromTheDefaults) {
-    defaults.set("KeyboardShortcuts_toggleLauncher", kControlAltSpace.json());
+    defaults.set("KeyboardShortcuts_toggleLauncher", kStoredControlAltSpace);
     EXPECT_EQ(shortcuts->shortcut(kName), kControlAltSpace);
+    shortcuts->enable(kName);
+    EXPECT_EQ(press("ctrl+alt+space", 1), 1);
+}
+
+TEST_F(X11GlobalShortcutsTest, AShortcutTheRecorderStoredIsTakenAtTheNextEnable) {
+    shortcuts->enable(kName);
+    EXPECT_FALSE(shortcuts->isGrabbed(kName));
+    defaults.set("KeyboardShortcuts_toggleLauncher", kStoredControlAltSpace);
     shortcuts->enable(kName);
     EXPECT_EQ(press("ctrl+alt+space", 1), 1);
 }
