@@ -65,6 +65,10 @@ std::optional<std::filesystem::path> LiveServices::homeDirectory() {
     return std::nullopt;
 }
 
+std::filesystem::path LiveServices::temporaryRoot() {
+    return absolutePath(environmentValue("TMPDIR")).value_or(std::filesystem::path("/tmp"));
+}
+
 runtime::RuntimePlatform
 LiveServices::platform(const runtime::BundleInfo& bundle,
                        presentation::ForegroundContext& foreground,
@@ -79,8 +83,7 @@ LiveServices::platform(const runtime::BundleInfo& bundle,
     platform.bundle = bundle;
     platform.applicationSupport = runtime::StoreDirectory::applicationSupportDirectory();
     platform.homeDirectory = homeDirectory();
-    platform.temporaryRoot =
-        absolutePath(environmentValue("TMPDIR")).value_or(std::filesystem::path("/tmp"));
+    platform.temporaryRoot = temporaryRoot();
     // One JSON file per domain in the desktop's configuration folder.
     const std::optional<std::filesystem::path> configHome =
         absolutePath(environmentValue("XDG_CONFIG_HOME"));

@@ -46,6 +46,12 @@ public:
     // The desktop's bookkeeping of the application in front, for this process.
     std::unique_ptr<presentation::ForegroundContext::Environment> foregroundEnvironment();
 
+    // The global-shortcut component; null until platform() made it.
+    input::GlobalShortcutCenter* shortcuts() const { return shortcuts_.get(); }
+    base::FileSystem& fileSystem() { return fileSystem_; }
+
+    // The shared temporary folder: $TMPDIR when it is absolute, else /tmp.
+    static std::filesystem::path temporaryRoot();
     // The user's home: $HOME when it is absolute, else the user database's.
     static std::optional<std::filesystem::path> homeDirectory();
 

@@ -2,13 +2,23 @@
 // A second start of the program asks the running one to reopen and exits.
 #include "LiveServices.h"
 
+#include "base/LiveFileSystem.h"
+#include "live/FileManagerReveal.h"
+#include "live/InstalledBinaryRelauncher.h"
 #include "live/ReopenClient.h"
 #include "live/ReopenServer.h"
 #include "live/RuntimeFolder.h"
 #include "live/SystemLog.h"
 #include "live/TerminationSignalPipe.h"
+#include "live/XdgDirectories.h"
+#include "platform/qt/QtStatusBar.h"
+#include "platform/qt/shell/QtShellPanels.h"
 #include "presentation/display/InertForegroundEnvironment.h"
 #include "runtime/AppDelegate.h"
+#include "runtime/GlobalShortcutStore.h"
+#include "runtime/LiveShellActionsPlatform.h"
+#include "runtime/LiveShellServices.h"
+#include "runtime/StatusTexts.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -78,19 +88,6 @@ void drainMainThread(int milliseconds) {
     }
 }
 
-// Runs `executable` in place of this process with the same arguments; returns only when that
-// fails, which is written to standard error.
-void relaunch(const std::filesystem::path& executable, char** argv) {
-    std::vector<char*> arguments{const_cast<char*>(executable.c_str())};
-    for (char** argument = argv + 1; *argument != nullptr; ++argument) {
-        arguments.push_back(*argument);
-    }
-    arguments.push_back(nullptr);
-    ::execv(executable.c_str(), arguments.data());
-    std::cerr << "velmora: the updated program could not be started: " << std::strerror(errno)
-              << "\n";
-}
-
 // The reopen channel of this user, or none when it cannot be opened (the run goes on without).
 std::optional<std::filesystem::path> reopenSocketPath(const live::SystemLog& systemLog) {
     try {
@@ -101,9 +98,10 @@ std::optional<std::filesystem::path> reopenSocketPath(const live::SystemLog& sys
     }
 }
 
-// The whole run, from the application object to the end of its loop; `relaunchTarget` is set
-// when an installed update is to take this process over.
-int runApplication(int argc, char** argv, std::optional<std::filesystem::path>& relaunchTarget) {
+// The whole run of `bundle`, from the application object to the end of its loop. A restart, or
+// an installed update, asks `shellServices` to relaunch once the run has ended.
+int runApplication(int argc, char** argv, const runtime::BundleInfo& bundle,
+                   runtime::ShellServices& shellServices) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Velmora");
     // An agent: no window of its own keeps it running, and none ends it.
@@ -135,8 +133,12 @@ int runApplication(int argc, char** argv, std::optional<std::filesystem::path>& 
         }
     }
 
-    const runtime::BundleInfo bundle = runtime::BundleInfo::mainBundle();
     auto services = std::make_unique<app::LiveServices>(mainExecutor);
+    // The product shell's desktop: the tray, the panels, the recorder's shortcuts.
+    qt::QtStatusBar statusBar;
+    runtime::GlobalShortcutStore shortcutStore([&services] { return services->shortcuts(); });
+    qt::QtShellPanels panels(shortcutStore,
+                             QString::fromStdString(runtime::StatusTexts::permissionPaneName(0)));
     runtime::AppDelegate::Host host;
     host.environment = environmentValue;
     for (int i = 1; i < argc; ++i) {
@@ -150,18 +152,37 @@ int runApplication(int argc, char** argv, std::optional<std::filesystem::path>& 
         return std::make_unique<presentation::InertForegroundEnvironment>(
             static_cast<std::int32_t>(::getpid()));
     };
-    // An installed update ends the run in order; the new program then takes this process.
-    host.runtimePlatform = [&services, &bundle,
-                            &relaunchTarget](presentation::ForegroundContext& foreground) {
-        return services->platform(bundle, foreground,
-                                  [&relaunchTarget](const std::filesystem::path& executable) {
-                                      relaunchTarget = executable;
-                                      QCoreApplication::quit();
-                                  });
+    // An installed update ends the run in order; the installed program, at the path this one
+    // was started from, then takes this process.
+    host.runtimePlatform = [&services, &bundle, &shellServices,
+                            &panels](presentation::ForegroundContext& foreground) {
+        runtime::RuntimePlatform platform =
+            services->platform(bundle, foreground, [&shellServices](const std::filesystem::path&) {
+                try {
+                    shellServices.relaunch();
+                } catch (const std::exception& error) {
+                    std::cerr << "velmora: the updated program cannot be started: " << error.what()
+                              << "\n";
+                    return; // the new version runs from the next start
+                }
+                QCoreApplication::quit();
+            });
+        platform.input.recordingShortcut = [&panels] { return panels.isShortcutRecordingActive(); };
+        return platform;
     };
     host.handleTerminationSignal = watchTerminationSignal;
     host.terminate = [] { QCoreApplication::quit(); };
     host.showAlert = showAlert;
+    host.shell.panels = &panels;
+    host.shell.statusBar = &statusBar;
+    host.shell.services = &shellServices;
+    host.shell.actions = [&services](runtime::ProductShellActions::Environment& environment,
+                                     input::PermissionProbe& permission) {
+        runtime::LiveShellActionsPlatform::apply(
+            environment, live::XdgDirectories::Environment::ofThisProcess(),
+            app::LiveServices::temporaryRoot(), live::FileManagerReveal(), services->fileSystem(),
+            permission);
+    };
     auto ownedDelegate = std::make_unique<runtime::AppDelegate>(std::move(host));
     delegate = ownedDelegate.get();
 
@@ -183,10 +204,17 @@ int runApplication(int argc, char** argv, std::optional<std::filesystem::path>& 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::optional<std::filesystem::path> relaunchTarget;
-    const int status = runApplication(argc, argv, relaunchTarget);
-    if (relaunchTarget) {
-        relaunch(*relaunchTarget, argv);
+    // Read before anything runs: an update moves the running file away from the installed path.
+    base::LiveFileSystem files;
+    const runtime::BundleInfo bundle = runtime::BundleInfo::mainBundle();
+    runtime::LiveShellServices shellServices(
+        runtime::LiveShellServices::Configuration::forThisUser(
+            bundle, live::InstalledBinaryRelauncher::runningExecutable()),
+        files);
+    const int status = runApplication(argc, argv, bundle, shellServices);
+    // The last step: the product starts again in place of this process when it was asked to.
+    if (const std::optional<base::SystemError> failure = shellServices.relaunchIfRequested()) {
+        std::cerr << "velmora: could not start again: " << failure->what() << "\n";
     }
     return status;
 }

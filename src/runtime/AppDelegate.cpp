@@ -86,21 +86,66 @@ base::Task<void> AppDelegate::runBootstrap(base::WeakPtr<AppDelegate> self, Laun
         self->host_.systemLog(std::string(bootstrapFailedPrefix) + localizedDescription(failure));
         co_return;
     }
-    self->bootstrapSucceeded();
+    self->bootstrapSucceeded(mode);
 }
 
-void AppDelegate::bootstrapSucceeded() {
-    // The product shell starts here once it is built.
+void AppDelegate::bootstrapSucceeded(const LaunchMode& mode) {
+    startShell(mode);
     if (wasRelaunchedByUpdate()) {
         runtime_->logDiagnostic(diagnostics::DiagnosticCategory::update,
                                 "relaunched after an update: staying hidden");
         if (update::UpdateService* updates = runtime_->updates()) {
             updates->noteRelaunchedAfterUpdate();
         }
+    } else if (runtime_->isBootstrapped()) {
+        runtime_->rearmInputAndToggle(); // shown once at start
+    }
+    // The first-run panel comes forward over the launcher just shown.
+    host_.mainExecutor->post([self = weakFactory_.weak()] {
+        if (self) {
+            self->bringOnboardingForward();
+        }
+    });
+}
+
+void AppDelegate::startShell(const LaunchMode& mode) {
+    if (!ProductShell::isEnabled(mode, host_.environment) || host_.shell.panels == nullptr ||
+        !runtime_->isBootstrapped()) {
         return;
     }
-    if (runtime_->isBootstrapped()) {
-        runtime_->rearmInputAndToggle(); // shown once at start
+    ProductShellPlatform platform = host_.shell;
+    const base::WeakPtr<AppDelegate> self = weakFactory_.weak();
+    platform.terminate = [self] {
+        if (self && self->host_.terminate) {
+            self->host_.terminate();
+        }
+    };
+    platform.applicationCommands = {
+        .showLauncher =
+            [self] {
+                if (self) {
+                    self->showPalisor();
+                }
+            },
+        .showGestureStatus =
+            [self] {
+                if (self) {
+                    self->showGestureStatus();
+                }
+            },
+    };
+    shell_ = std::make_unique<ProductShell>(*runtime_, mode, std::move(platform));
+    shell_->start();
+}
+
+void AppDelegate::bringOnboardingForward() {
+    if (!shell_) {
+        return;
+    }
+    if (shell::OnboardingPanelController* onboarding = shell_->onboarding()) {
+        if (onboarding->panel().isVisible()) {
+            onboarding->panel().bringToFront();
+        }
     }
 }
 
@@ -192,7 +237,9 @@ void AppDelegate::showPalisor() {
 }
 
 void AppDelegate::showSettings() {
-    // The settings panel belongs to the product shell, which is not built yet.
+    if (shell_) {
+        shell_->showSettings();
+    }
 }
 
 void AppDelegate::showGestureStatus() {

@@ -8,6 +8,8 @@
 #include "runtime/BundleInfo.h"
 #include "runtime/LaunchMode.h"
 #include "runtime/MainMenu.h"
+#include "runtime/ProductShell.h"
+#include "runtime/ProductShellPlatform.h"
 #include "runtime/RuntimePlatform.h"
 
 #include <functional>
@@ -51,6 +53,9 @@ public:
         std::function<void(const std::string& message, const std::string& informativeText,
                            const std::string& button)>
             showAlert = nullptr;
+        // What the product shell is made over; without panels no shell is made. The delegate
+        // adds its terminate and its menu's commands.
+        ProductShellPlatform shell = {};
     };
 
     // Defers a reopen by one main-loop turn.
@@ -88,6 +93,8 @@ public:
     AppRuntime* runtime() const { return runtime_.get(); }
     // The bootstrap started at launch; empty before.
     const base::TaskHandle<void>& bootstrapTask() const { return bootstrap_; }
+    // The product shell, once the bootstrap succeeded in a normal run.
+    ProductShell* shell() const { return shell_.get(); }
     // The main menu, once installed.
     const std::optional<MainMenu>& mainMenu() const { return mainMenu_; }
     presentation::ForegroundContext* foregroundContext() const { return foregroundContext_.get(); }
@@ -100,7 +107,9 @@ private:
     void installMenu();
     void installTerminationSignalHandler();
     static base::Task<void> runBootstrap(base::WeakPtr<AppDelegate> self, LaunchMode mode);
-    void bootstrapSucceeded();
+    void bootstrapSucceeded(const LaunchMode& mode);
+    void startShell(const LaunchMode& mode);
+    void bringOnboardingForward();
     // Whether an update's relaunch started this process; the marker is used up.
     bool wasRelaunchedByUpdate() const;
 
@@ -109,6 +118,7 @@ private:
     std::function<void()> reopenOverride_;
     std::unique_ptr<presentation::ForegroundContext> foregroundContext_ = nullptr;
     std::unique_ptr<AppRuntime> runtime_ = nullptr; // after the context, which it uses
+    std::unique_ptr<ProductShell> shell_ = nullptr; // after the runtime, which it uses
     SignalSubscription terminationSignal_ = nullptr;
     std::optional<MainMenu> mainMenu_ = std::nullopt;
     base::TaskHandle<void> bootstrap_ = {};

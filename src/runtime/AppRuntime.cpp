@@ -67,6 +67,7 @@ base::Task<void> AppRuntime::bootstrap(LaunchMode mode) {
         co_return;
     }
     makeCatalog();
+    makeLegacyReader();
     makeLauncher();
     attachPreferences();
     applyDisplayPreferences();

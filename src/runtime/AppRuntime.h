@@ -12,9 +12,12 @@
 #include "runtime/DiagnosticRouter.h"
 #include "runtime/InputWiring.h"
 #include "runtime/LaunchMode.h"
+#include "runtime/LegacyLayoutRestore.h"
+#include "runtime/LoginItemService.h"
 #include "runtime/PreferencesChanges.h"
 #include "runtime/RuntimeGroups.h"
 #include "runtime/RuntimePlatform.h"
+#include "runtime/ShellServices.h"
 #include "runtime/UpdateWiring.h"
 #include "storage/StoreMigration.h"
 
@@ -89,6 +92,22 @@ public:
     const base::WallClock& wallClock() const { return *platform_.wallClock; }
     // --- end of input and preferences.
 
+    // --- The product shell's operations (their own file).
+    // Probes the earlier launcher's layout for `trigger` ("settings"); none when no probe can
+    // run (no snapshot yet, or a read-only layout).
+    base::Task<std::optional<legacy::LegacyLayoutProbe>> probeLegacyLayout(std::string trigger);
+    // The probe of the first open, while the restore prompt was never shown; otherwise none.
+    base::Task<std::optional<legacy::LegacyLayoutProbe>> probeLegacyLayoutOnFirstOpen();
+    // Replaces the layout by `layout` after a backup of the current one; throws LauncherError
+    // with the layout unchanged when it cannot.
+    base::Task<void> restoreLegacyLayout(legacy::LegacyLayout layout);
+    // Registers the login item through `shellServices` unless the preferences say it was, and
+    // remembers a registration; never throws.
+    base::Task<LoginItemService::Outcome> registerLoginItemIfNeeded(ShellServices* shellServices);
+    // What the run is composed over.
+    const RuntimePlatform& platform() const { return platform_; }
+    // --- end of the product shell's operations.
+
     // What was built; empty before bootstrap reaches it.
     bool isBootstrapped() const { return bootstrapped_; }
     bool isShutDown() const { return isShutDown_; }
@@ -137,6 +156,12 @@ private:
     void startWatchingApplications();
     void startIconPrewarm();
     static base::Task<void> prewarmIcons(base::WeakPtr<AppRuntime> self);
+    void makeLegacyReader();
+    LegacyLayoutRestore::Context legacyRestoreContext();
+    // updatePreferences() while the runtime lives; nothing after.
+    PreferencesUpdate weakPreferencesUpdate();
+    static base::Task<void> updatePreferencesIfAlive(base::WeakPtr<AppRuntime> self,
+                                                     PreferencesChange change);
 
     // CatalogView, toward the launcher's grid.
     void updateCatalog(core::CatalogSnapshot snapshot, bool immediately) override;

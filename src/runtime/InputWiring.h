@@ -76,6 +76,8 @@ public:
 
     // Whether this process may take over the session's input now.
     bool accessibilityTrusted() const;
+    // The permission that answers it.
+    input::PermissionProbe& accessibility() const { return *accessibility_; }
     // What grants the trackpad's permission on this system, when it says; empty otherwise.
     std::string gestureRequirement() const { return gesturePermission_->requirement(); }
     // The system's major version, as the permission texts name their pane by it.
@@ -95,6 +97,8 @@ public:
     input::LifecycleMonitor* lifecycleMonitor() const { return lifecycleMonitor_.get(); }
     input::HotkeyEntry& hotkeyEntry() { return *hotkeyEntry_; }
     input::HotCornerEntry& hotCornerEntry() { return *hotCornerEntry_; }
+    const input::HotkeyEntry& hotkeyEntry() const { return *hotkeyEntry_; }
+    const input::HotCornerEntry& hotCornerEntry() const { return *hotCornerEntry_; }
     input::GlobalShortcutCenter& shortcuts() const { return *shortcuts_; }
     const input::InputDiagnostics& facts() const { return *facts_; }
     bool isTakeoverRebuildPending() const { return takeoverRebuildPending_; }

@@ -9,6 +9,7 @@
 #include "coordinator/LayoutCoordinator.h"
 #include "features/launching/ApplicationLauncher.h"
 #include "features/recycling/WorkspaceApplicationRecycler.h"
+#include "legacy/LegacyLaunchpadReader.h"
 #include "live/AdministratorTrash.h"
 #include "live/FreedesktopTrash.h"
 #include "presentation/launcher/LauncherViewController.h"
@@ -51,12 +52,14 @@ struct RuntimeDocuments {
     std::unique_ptr<coordinator::LayoutCoordinator> coordinator = nullptr;
 };
 
-// The installed applications: the catalog service and the record of their activity.
+// The installed applications: the catalog service, the record of their activity, and the
+// reader of the earlier launcher's layout of them.
 struct RuntimeCatalog {
     std::unique_ptr<catalog::AppDistributionService> distribution = nullptr;
     std::unique_ptr<catalog::CatalogService> service = nullptr;
     std::unique_ptr<catalog::AppActivityStore> activityStore = nullptr;
     std::unique_ptr<catalog::SystemAppDateProvider> dateProvider = nullptr;
+    std::unique_ptr<legacy::LegacyLaunchpadReader> legacyReader = nullptr;
 };
 
 // The launcher's grid and what acts on the applications it shows: the icons, the view

@@ -6,14 +6,14 @@
 
 namespace velmora::shell {
 
-UpdateLine UpdateLine::make(const UpdateActivity& activity, bool launcherShown) {
+UpdateLine UpdateLine::make(const update::UpdateActivity& activity, bool launcherShown) {
     const std::string& version = activity.version;
     switch (activity.kind) {
-    case UpdateActivity::Kind::idle:
+    case update::UpdateActivity::Kind::idle:
         return UpdateLine{std::nullopt, Indicator::none, true};
-    case UpdateActivity::Kind::checking:
+    case update::UpdateActivity::Kind::checking:
         return UpdateLine{base::localized("Checking for updates\u2026"), Indicator::spinner, false};
-    case UpdateActivity::Kind::downloading:
+    case update::UpdateActivity::Kind::downloading:
         if (activity.bytes > 0) {
             return UpdateLine{localizedFormat("Downloading %@ (%@)\u2026",
                                               {version, fileStyleByteCount(activity.bytes)}),
@@ -21,9 +21,9 @@ UpdateLine UpdateLine::make(const UpdateActivity& activity, bool launcherShown) 
         }
         return UpdateLine{localizedFormat("Downloading %@\u2026", {version}), Indicator::bar,
                           false};
-    case UpdateActivity::Kind::preparing:
+    case update::UpdateActivity::Kind::preparing:
         return UpdateLine{localizedFormat("Preparing %@\u2026", {version}), Indicator::bar, false};
-    case UpdateActivity::Kind::ready:
+    case update::UpdateActivity::Kind::ready:
         return UpdateLine{
             launcherShown
                 ? localizedFormat(
@@ -33,12 +33,12 @@ UpdateLine UpdateLine::make(const UpdateActivity& activity, bool launcherShown) 
                       "%@ is downloaded. It installs automatically when you close Settings.",
                       {version}),
             Indicator::none, false};
-    case UpdateActivity::Kind::upToDate:
+    case update::UpdateActivity::Kind::upToDate:
         return UpdateLine{localizedFormat("Velmora is up to date (%@).", {version}),
                           Indicator::none, true};
-    case UpdateActivity::Kind::updated:
+    case update::UpdateActivity::Kind::updated:
         return UpdateLine{localizedFormat("Updated to %@.", {version}), Indicator::none, true};
-    case UpdateActivity::Kind::unavailable:
+    case update::UpdateActivity::Kind::unavailable:
         return UpdateLine{base::localized("Unable to check for updates right now (or the download "
                                           "failed). Try again later."),
                           Indicator::none, true};

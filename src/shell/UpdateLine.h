@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/UpdateActivity.h"
+#include "update/UpdateActivity.h"
 
 #include <optional>
 #include <string>
@@ -23,7 +23,7 @@ struct UpdateLine {
 
     // The line for the update service's `activity`; `launcherShown` is true while the launcher
     // is on screen, which decides when a ready update says it installs.
-    static UpdateLine make(const UpdateActivity& activity, bool launcherShown);
+    static UpdateLine make(const update::UpdateActivity& activity, bool launcherShown);
 
     friend bool operator==(const UpdateLine&, const UpdateLine&) = default;
 };

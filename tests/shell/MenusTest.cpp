@@ -47,7 +47,7 @@ public:
         int& alive_;
     };
     std::unique_ptr<ui::StatusItem> makeItem(const ui::StatusItemAppearance& appearance,
-                                             std::shared_ptr<const ui::Menu> menu) override {
+                                             MenuSource menu) override {
         ++made;
         lastAppearance = appearance;
         lastMenu = std::move(menu);
@@ -57,7 +57,7 @@ public:
     int made = 0;
     int alive = 0;
     ui::StatusItemAppearance lastAppearance;
-    std::shared_ptr<const ui::Menu> lastMenu;
+    MenuSource lastMenu;
 };
 
 TEST(StatusItemControllerTest, ShowsOneItemAndRemovesIt) {
@@ -93,15 +93,50 @@ TEST(StatusItemControllerTest, WithoutAStatusAreaALaterApplyTriesAgain) {
     EXPECT_TRUE(controller.hasItem());
 }
 
-TEST(StatusItemControllerTest, ItsMenuOpensSettingsAndQuits) {
+TEST(StatusItemControllerTest, ItsMenuCarriesTheApplicationsCommandsAndTheGridsDisplay) {
     FakeSettingsHost host;
-    const auto menu = StatusItemController::makeMenu(host.weak());
-    EXPECT_EQ(outline(*menu), (std::vector<std::string>{"Settings\u2026", "-", "Quit Velmora"}));
+    std::vector<std::string> commands;
+    const ApplicationCommands application{
+        [&] { commands.push_back("show"); }, [&] { commands.push_back("status"); }};
+    SettingsSnapshot snapshot;
+    snapshot.preferences.sortMode = core::SortMode::name;
+    const auto menu = StatusItemController::makeMenu(snapshot, host.weak(), application);
+    EXPECT_EQ(outline(*menu),
+              (std::vector<std::string>{"Show Velmora", "Settings\u2026", "Gesture Status\u2026",
+                                        "-", "Sort By", "-", "#Columns", "#Rows", "-",
+                                        "Check for Updates", "Restart", "-", "Quit Velmora"}));
     EXPECT_EQ(itemTitled(*menu, "Settings\u2026").keyEquivalent, ",");
     EXPECT_EQ(itemTitled(*menu, "Quit Velmora").keyEquivalent, "q");
-    itemTitled(*menu, "Settings\u2026").action();
-    itemTitled(*menu, "Quit Velmora").action();
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"showSettings", "quit"}));
+    EXPECT_TRUE(itemTitled(*itemTitled(*menu, "Sort By").submenu, "Name").checked);
+    for (const char* title : {"Show Velmora", "Settings\u2026", "Gesture Status\u2026",
+                              "Check for Updates", "Restart", "Quit Velmora"}) {
+        itemTitled(*menu, title).action();
+    }
+    EXPECT_EQ(commands, (std::vector<std::string>{"show", "status"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"showSettings", "checkForUpdates",
+                                                    "restartProduct", "quit"}));
+    EXPECT_EQ(outline(*StatusItemController::makeMenu(snapshot, host.weak())).front(),
+              "Settings\u2026")
+        << "commands that are not given are left out";
+}
+
+TEST(StatusItemControllerTest, TheMenuIsMadeFromTheHostsSnapshotEachTimeItOpens) {
+    FakeSettingsHost host;
+    FakeStatusBar bar;
+    StatusItemController controller(bar, host.weak());
+    controller.apply(true);
+    ASSERT_TRUE(bar.lastMenu);
+    const auto sortOf = [](const ui::Menu& menu) {
+        for (const auto& item : itemTitled(menu, "Sort By").submenu->items()) {
+            if (item.checked) {
+                return item.title;
+            }
+        }
+        return std::string();
+    };
+    EXPECT_EQ(sortOf(*bar.lastMenu()), "Custom");
+    host.snapshot.preferences.sortMode = core::SortMode::dateAdded;
+    EXPECT_EQ(sortOf(*bar.lastMenu()), "Date Added");
 }
 
 TEST(BackgroundMenuBuilderTest, ListsTheShellsCommandsInOrder) {
@@ -192,7 +227,7 @@ TEST(MenuActionTargetTest, SortNeedsTheTextOfASortMode) {
 TEST(MenuActionTargetTest, WithTheShellGoneEveryActionDoesNothing) {
     auto host = std::make_unique<FakeSettingsHost>();
     const auto menu = BackgroundMenuBuilder::make(SettingsSnapshot{}, host->weak());
-    const auto status = StatusItemController::makeMenu(host->weak());
+    const auto status = StatusItemController::makeMenu(SettingsSnapshot{}, host->weak());
     host.reset();
     for (const auto* each : {menu.get(), status.get()}) {
         for (const auto& item : each->items()) {

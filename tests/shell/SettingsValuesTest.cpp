@@ -12,6 +12,8 @@
 namespace velmora::shell {
 namespace {
 
+using update::UpdateActivity;
+
 TEST(SettingsSnapshotTest, DiffersWhenAnyOneFieldDiffers) {
     const SettingsSnapshot base;
     const std::vector<std::pair<const char*, std::function<void(SettingsSnapshot&)>>> changes = {

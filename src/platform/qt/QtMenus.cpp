@@ -57,4 +57,11 @@ QMenu* QtMenus::make(const ui::Menu& menu, QWidget* parent) {
     return qtMenu;
 }
 
+void QtMenus::replaceItems(QMenu& qtMenu, const ui::Menu& menu) {
+    const QList<QMenu*> submenus = qtMenu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+    qtMenu.clear();
+    qDeleteAll(submenus);
+    addItems(qtMenu, menu);
+}
+
 } // namespace velmora::qt

@@ -18,6 +18,8 @@ struct QtMenus {
     // A new QMenu showing `menu`, owned by `parent` (the caller's when null). It keeps what the
     // items run, so `menu` may go away.
     static QMenu* make(const ui::Menu& menu, QWidget* parent = nullptr);
+    // Replaces what `qtMenu` shows by `menu`'s items; its submenus made here go with them.
+    static void replaceItems(QMenu& qtMenu, const ui::Menu& menu);
 };
 
 } // namespace velmora::qt

@@ -23,8 +23,11 @@ constexpr int kIconSizes[] = {16, 22, 24, 32, 48};
 
 class QtStatusItem final : public ui::StatusItem {
 public:
-    QtStatusItem(const QIcon& icon, const QString& description, const ui::Menu& menu)
-        : menu_(QtMenus::make(menu)), tray_(new QSystemTrayIcon(icon)) {
+    QtStatusItem(const QIcon& icon, const QString& description, ui::StatusBar::MenuSource source)
+        : source_(std::move(source)), menu_(new QMenu()), tray_(new QSystemTrayIcon(icon)) {
+        refill();
+        // Made again as it opens, by either button.
+        QObject::connect(menu_, &QMenu::aboutToShow, menu_, [this] { refill(); });
         tray_->setToolTip(description);
         tray_->setContextMenu(menu_);
         // Like a status item, a primary click opens the menu too.
@@ -45,6 +48,13 @@ public:
     QtStatusItem& operator=(const QtStatusItem&) = delete;
 
 private:
+    void refill() {
+        if (const std::shared_ptr<const ui::Menu> menu = source_()) {
+            QtMenus::replaceItems(*menu_, *menu);
+        }
+    }
+
+    ui::StatusBar::MenuSource source_;
     QMenu* menu_;           // owned
     QSystemTrayIcon* tray_; // owned
 };
@@ -52,14 +62,14 @@ private:
 } // namespace
 
 std::unique_ptr<ui::StatusItem> QtStatusBar::makeItem(const ui::StatusItemAppearance& appearance,
-                                                      std::shared_ptr<const ui::Menu> menu) {
+                                                      MenuSource menu) {
     const bool available = trayAvailable_.value_or(QSystemTrayIcon::isSystemTrayAvailable());
     if (!available || !menu ||
         qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         return nullptr;
     }
-    return std::make_unique<QtStatusItem>(icon(appearance),
-                                          toQString(appearance.accessibilityDescription), *menu);
+    return std::make_unique<QtStatusItem>(
+        icon(appearance), toQString(appearance.accessibilityDescription), std::move(menu));
 }
 
 QIcon QtStatusBar::icon(const ui::StatusItemAppearance& appearance) {

@@ -19,7 +19,7 @@ class QtStatusBar final : public ui::StatusBar {
 public:
     // Null while the desktop has no tray.
     std::unique_ptr<ui::StatusItem> makeItem(const ui::StatusItemAppearance& appearance,
-                                             std::shared_ptr<const ui::Menu> menu) override;
+                                             MenuSource menu) override;
 
     // The icon drawn for `appearance`: its symbol, in the palette's text colour when it is a
     // template; a null icon for a symbol that is not drawn.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,12 +25,16 @@ struct StatusItemAppearance {
 // thread.
 class StatusBar {
 public:
+    // Makes the item's menu as it is to be shown now.
+    using MenuSource = std::function<std::shared_ptr<const Menu>()>;
+
     virtual ~StatusBar() = default;
 
-    // A new item looking like `appearance` that opens `menu` when clicked; null when the system
-    // has no status area now.
+    // A new item looking like `appearance` that opens a menu when clicked, made by `menu` afresh
+    // each time it opens, so that its check marks and values are those of that moment; null
+    // when the system has no status area now.
     virtual std::unique_ptr<StatusItem> makeItem(const StatusItemAppearance& appearance,
-                                                 std::shared_ptr<const Menu> menu) = 0;
+                                                 MenuSource menu) = 0;
 };
 
 } // namespace velmora::ui

@@ -99,11 +99,33 @@ TEST(QtMenusTest, AStepperRowStepsOnReleaseInsideAndLeavesTheMenuOpen) {
     qtMenu->close();
 }
 
+TEST(QtMenusTest, ReplacingTheItemsDropsTheOldOnesWithTheirSubmenus) {
+    auto sort = std::make_shared<ui::Menu>("Sort By");
+    sort->addItem("Name", [] {});
+    ui::Menu first;
+    first.addItem("Settings", [] {});
+    first.addSubmenu(sort);
+    std::unique_ptr<QMenu> qtMenu(QtMenus::make(first));
+    ui::Menu second;
+    second.addItem("Quit", [] {});
+    second.addSubmenu(sort);
+    QtMenus::replaceItems(*qtMenu, second);
+    QtMenus::replaceItems(*qtMenu, second);
+
+    QStringList titles;
+    for (QAction* action : qtMenu->actions()) {
+        titles << action->text();
+    }
+    EXPECT_EQ(titles, (QStringList{"Quit", "Sort By"}));
+    EXPECT_EQ(qtMenu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(), 1);
+}
+
 TEST(QtStatusBarTest, WithoutATrayNoItemIsMade) {
     QtStatusBar bar;
     bar.setTrayAvailableForTesting(false);
     EXPECT_EQ(
-        bar.makeItem({"square.grid.3x3.fill", "Velmora", true}, std::make_shared<const ui::Menu>()),
+        bar.makeItem({"square.grid.3x3.fill", "Velmora", true},
+                     [] { return std::make_shared<const ui::Menu>(); }),
         nullptr);
 }
 

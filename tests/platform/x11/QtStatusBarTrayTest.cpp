@@ -90,7 +90,7 @@ TEST(QtStatusBarTrayTest, TheTrayEmbedsTheItemAndLetsGoOfItWhenRemoved) {
     std::unique_ptr<ui::StatusItem> item;
     if (running) {
         item = bar.makeItem({"square.grid.3x3.fill", "Velmora", true},
-                            std::make_shared<const ui::Menu>());
+                            [] { return std::make_shared<const ui::Menu>(); });
     }
     const bool made = item != nullptr;
     const bool embedded =

@@ -87,7 +87,7 @@ TEST_F(QtSettingsPanelTest, DrawsTheFormOfTheSnapshot) {
     host.snapshot.preferences.hotCorner = core::ScreenCorner::topRight;
     host.snapshot.hotCornerConflict = true;
     host.snapshot.update =
-        shell::UpdateLine::make(shell::UpdateActivity::downloading("1.5", 0), false);
+        shell::UpdateLine::make(update::UpdateActivity::downloading("1.5", 0), false);
     host.snapshot.statusMessage = "The old Launchpad layout is restored.";
     open();
     EXPECT_EQ(window().windowTitle(), "Velmora Settings");
@@ -133,7 +133,7 @@ TEST_F(QtSettingsPanelTest, FollowsEachPublishedSnapshot) {
     host.snapshot.accessibilityTrusted = true;
     host.snapshot.dockPinned = true;
     host.snapshot.legacyRestoreAvailable = true;
-    host.snapshot.update = shell::UpdateLine::make(shell::UpdateActivity::checking(), false);
+    host.snapshot.update = shell::UpdateLine::make(update::UpdateActivity::checking(), false);
     executor.advance(1.0); // the panel's own refresh
     const QImage image = testing::render(form(), "settings-form-trusted");
     EXPECT_EQ(child<QLabel>("grantState").text(), "Granted");
