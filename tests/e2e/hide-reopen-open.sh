@@ -5,6 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_start_display
 e2e_make_home
+e2e_first_run_done
 e2e_start_velmora hide-reopen-open
 e2e_wait_shown
 

@@ -58,6 +58,27 @@ e2e_make_home() {
   E2E_STORE="$XDG_DATA_HOME/com.quillhaven.velmora"
 }
 
+# Preferences of a user past the first run: the first-run panel and the earlier layout's prompt
+# were shown, the login item registered. The sort order is $1 (default custom).
+e2e_first_run_done() {
+  mkdir -p "$E2E_STORE"
+  cat >"$E2E_STORE/preferences.json" <<JSON
+{
+  "schemaVersion": 2,
+  "entries": {"pinch": true, "launchpadKey": true, "hotkey": true, "hotCorner": false},
+  "showMenuBarIcon": true,
+  "sortMode": "${1:-custom}",
+  "gridColumns": 7,
+  "gridRows": 5,
+  "hideNames": false,
+  "legacyRestorePromptShown": true,
+  "loginItemRegistered": true,
+  "onboardingShown": true,
+  "preferredInput": "automatic"
+}
+JSON
+}
+
 # The diagnostics log of today (UTC, the run's time zone here).
 e2e_day_file() { echo "$E2E_STORE/Logs/app-$(date -u +%Y-%m-%d).log"; }
 
@@ -71,9 +92,16 @@ e2e_start_velmora() {
   e2e_pids+=($VELMORA_PID)
 }
 
-# Whether the program shows a window now.
+# Whether the program shows its launcher now: a visible window of its own of at least 800 by
+# 600 pixels (its panels, menus and tray icon are smaller).
 e2e_launcher_shown() {
-  [ -n "$(xdotool search --onlyvisible --pid "$VELMORA_PID" 2>/dev/null)" ]
+  local window WIDTH HEIGHT
+  for window in $(xdotool search --onlyvisible --pid "$VELMORA_PID" 2>/dev/null); do
+    WIDTH=0 HEIGHT=0
+    eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+    [ "$WIDTH" -ge 800 ] && [ "$HEIGHT" -ge 600 ] && return 0
+  done
+  return 1
 }
 
 # Waits until the launcher has been shown and drawn with its icons, or fails.

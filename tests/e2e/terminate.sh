@@ -4,6 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_start_display
 e2e_make_home
+e2e_first_run_done
 e2e_start_velmora terminate
 e2e_wait_shown
 xdotool key Escape
