@@ -1,6 +1,7 @@
 #include "runtime/RuntimeTesting.h"
 
 #include "runtime/AppDelegate.h"
+#include "shell/ShellTesting.h"
 #include "storage/FileUserDefaults.h"
 #include "update/UpdateRelaunchMarker.h"
 
@@ -59,6 +60,7 @@ protected:
                                 const std::string& button) {
             alerts.push_back(message + "|" + text + "|" + button);
         };
+        host.shell = shellPlatform;
         delegate = std::make_unique<AppDelegate>(std::move(host));
     }
     // Both launch notifications and the bootstrap to its end.
@@ -79,6 +81,8 @@ protected:
     std::vector<std::string> alerts;
     std::function<void()> signal;
     int terminations = 0;
+    shell::testing::FakeShellPanels panels;
+    ProductShellPlatform shellPlatform; // no panels: no shell
 };
 
 TEST_F(AppDelegateTest, AUnitTestHostStartsNothing) {
@@ -109,6 +113,28 @@ TEST_F(AppDelegateTest, ALaunchBuildsTheRunAndShowsTheLauncherOnce) {
     EXPECT_THAT(alerts, ElementsAre("Gesture Status|Velmora is starting.|OK",
                                     "Gesture Status|Gestures unavailable: event tap creation "
                                     "failed. Open Velmora from its app icon instead.|OK"));
+}
+
+TEST_F(AppDelegateTest, ANormalRunStartsTheProductShellWhichTheMenusSettingsOpen) {
+    makeDelegate();
+    launch();
+    EXPECT_EQ(delegate->shell(), nullptr) << "without panels";
+    delegate->applicationWillTerminate();
+    main.runUntilIdle();
+
+    shellPlatform.panels = &panels;
+    makeDelegate();
+    launch();
+    ASSERT_NE(delegate->shell(), nullptr);
+    ASSERT_NE(panels.onboardingPanel, nullptr) << "a first run";
+    EXPECT_TRUE(panels.onboardingPanel->visible);
+    EXPECT_GE(panels.onboardingPanel->fronts, 2) << "brought forward over the launcher";
+    delegate->mainMenu()->applicationMenu[1].action(); // Settings…
+    ASSERT_NE(panels.settingsPanel, nullptr);
+    EXPECT_TRUE(panels.settingsPanel->visible);
+    delegate->shell()->quit();
+    main.runUntilIdle();
+    EXPECT_EQ(terminations, 1) << "the shell's quit asks the application to terminate";
 }
 
 TEST_F(AppDelegateTest, TheMainMenuHoldsTheCommandsWithTheirKeys) {
