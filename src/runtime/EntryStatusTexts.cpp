@@ -30,15 +30,16 @@ std::string readyIf(bool ready) {
 } // namespace
 
 EntryStatusTexts EntryStatusTexts::make(const Facts& facts) {
-    const std::string untrusted = shell::localizedFormat("Not ready: allow %@", {facts.permissionPane});
+    const std::string untrusted =
+        shell::localizedFormat("Not ready: allow %@", {facts.permissionPane});
     EntryStatusTexts texts;
-    texts.pinch = commonLine(facts.entries.pinch, facts)
-                      .value_or(!facts.trusted ? untrusted
-                                               : readyIf(facts.takeoverTapInstalled &&
-                                                         facts.inputRunning));
-    texts.launchpadKey = commonLine(facts.entries.launchpadKey, facts)
-                             .value_or(!facts.trusted ? untrusted
-                                                      : readyIf(facts.takeoverTapInstalled));
+    texts.pinch =
+        commonLine(facts.entries.pinch, facts)
+            .value_or(!facts.trusted ? untrusted
+                                     : readyIf(facts.takeoverTapInstalled && facts.inputRunning));
+    texts.launchpadKey =
+        commonLine(facts.entries.launchpadKey, facts)
+            .value_or(!facts.trusted ? untrusted : readyIf(facts.takeoverTapInstalled));
     texts.hotkey = commonLine(facts.entries.hotkey, facts)
                        .value_or(!facts.shortcutRecorded ? notReadyBecause("record a shortcut")
                                                          : readyIf(facts.hotkeyEnabled));

@@ -13,16 +13,16 @@ struct EntryStatusTexts {
     // What the lines are chosen by.
     struct Facts {
         core::EntrySwitches entries = {};
-        bool conflict = false;                 // a conflicting launcher runs
+        bool conflict = false; // a conflicting launcher runs
         std::string conflictingLauncherName = {};
-        bool trusted = false;                  // input may be taken over
-        std::string permissionPane = {};       // where that is granted
+        bool trusted = false;            // input may be taken over
+        std::string permissionPane = {}; // where that is granted
         bool takeoverTapInstalled = false;
-        bool inputRunning = false;             // the gesture input supervisor runs
-        bool shortcutRecorded = false;         // for the launcher's toggle
-        bool hotkeyEnabled = false;            // the shortcut entry is on
+        bool inputRunning = false;     // the gesture input supervisor runs
+        bool shortcutRecorded = false; // for the launcher's toggle
+        bool hotkeyEnabled = false;    // the shortcut entry is on
         bool cornerChosen = false;
-        bool cornerWatched = false;            // the hot-corner entry has a detector
+        bool cornerWatched = false; // the hot-corner entry has a detector
     };
 
     std::string pinch = {};

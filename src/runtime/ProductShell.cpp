@@ -34,8 +34,8 @@ ProductShell::ProductShell(AppRuntime& runtime, LaunchMode mode, ProductShellPla
     legacyOffer_ = std::make_unique<shell::LegacyRestoreOffer>(
         legacyRestore_, static_cast<shell::LegacyRestoreHost&>(*this), *platform_.panels,
         *runtime_.platform().mainExecutor);
-    actions_ =
-        std::make_unique<ProductShellActions>(actionsEnvironment(), *runtime_.platform().mainExecutor);
+    actions_ = std::make_unique<ProductShellActions>(actionsEnvironment(),
+                                                     *runtime_.platform().mainExecutor);
 }
 
 ProductShell::~ProductShell() {
@@ -211,11 +211,10 @@ void ProductShell::showSettings() {
 
 void ProductShell::logSettingsShown() {
     const shell::PanelWindow& panel = settingsController().panel();
-    runtime_.logDiagnostic(DiagnosticCategory::system,
-                           std::string("settings shown onActiveSpace=") +
-                               flag(panel.isOnActiveSpace()) + " visible=" +
-                               flag(panel.isVisible()) + " launcherShown=" +
-                               flag(isLauncherOnScreen()));
+    runtime_.logDiagnostic(
+        DiagnosticCategory::system,
+        std::string("settings shown onActiveSpace=") + flag(panel.isOnActiveSpace()) +
+            " visible=" + flag(panel.isVisible()) + " launcherShown=" + flag(isLauncherOnScreen()));
 }
 
 void ProductShell::followLauncher(bool isPresented) {
@@ -253,8 +252,7 @@ void ProductShell::activeSpaceChanged() {
         return;
     }
     char line[96];
-    std::snprintf(line, sizeof line, "active space changed %.2f s after opening settings",
-                  elapsed);
+    std::snprintf(line, sizeof line, "active space changed %.2f s after opening settings", elapsed);
     runtime_.logDiagnostic(DiagnosticCategory::system, line);
 }
 

@@ -104,7 +104,7 @@ private:
     ProductShellPlatform platform_;
     std::unique_ptr<shell::SettingsPanelController> settingsController_ = nullptr; // first use
     std::unique_ptr<shell::StatusItemController> statusItem_ = nullptr;            // first use
-    std::unique_ptr<shell::OnboardingPanelController> onboarding_ = nullptr; // while open
+    std::unique_ptr<shell::OnboardingPanelController> onboarding_ = nullptr;       // while open
     RuntimeLegacyRestore legacyRestore_;
     // The prompt, the offer held back and the restorable layout.
     std::unique_ptr<shell::LegacyRestoreOffer> legacyOffer_ = nullptr;

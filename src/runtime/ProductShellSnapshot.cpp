@@ -44,10 +44,9 @@ shell::SettingsSnapshot ProductShell::settingsSnapshot() const {
     snapshot.launchpadKeyStatus = std::move(texts.launchpadKey);
     snapshot.hotkeyStatus = std::move(texts.hotkey);
     snapshot.hotCornerStatus = std::move(texts.hotCorner);
-    snapshot.hotCornerConflict =
-        snapshot.preferences.hotCorner.has_value() &&
-        input::SystemHotCornerReader::isOccupied(*snapshot.preferences.hotCorner,
-                                                 platform_.hotCorners);
+    snapshot.hotCornerConflict = snapshot.preferences.hotCorner.has_value() &&
+                                 input::SystemHotCornerReader::isOccupied(
+                                     *snapshot.preferences.hotCorner, platform_.hotCorners);
     snapshot.dockPinned = platform_.services != nullptr && platform_.services->isDockPinned();
     snapshot.version = runtime_.platform().bundle.shortVersion.value_or("?");
     snapshot.statusMessage = lastMessage_ ? lastMessage_ : runtime_.preferences().statusMessage();

@@ -23,8 +23,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -111,8 +111,8 @@ protected:
         throw std::runtime_error("no settings window");
     }
     core::PreferencesDocument savedPreferences() const {
-        return core::decodePreferencesDocument(base::parseJson(contentsOf(
-            home_.path() / ".local/share/com.quillhaven.velmora/preferences.json")));
+        return core::decodePreferencesDocument(base::parseJson(
+            contentsOf(home_.path() / ".local/share/com.quillhaven.velmora/preferences.json")));
     }
     QImage launcherImage() const {
         return qt::QtWindowServer::renderToImage(runtime_->windowController()->window());

@@ -172,8 +172,7 @@ TEST_F(ProductShellTest, TheSnapshotTellsTheRunsState) {
     EXPECT_EQ(snapshot.launchpadKeyStatus, "Not ready") << "this platform gives no takeover tap";
     EXPECT_FALSE(snapshot.hotCornerConflict);
     EXPECT_TRUE(snapshot.dockPinned);
-    EXPECT_EQ(snapshot.version,
-              runtime->platform().bundle.shortVersion.value_or(std::string("?")));
+    EXPECT_EQ(snapshot.version, runtime->platform().bundle.shortVersion.value_or(std::string("?")));
     EXPECT_EQ(snapshot.statusMessage, std::nullopt);
     EXPECT_FALSE(snapshot.legacyRestoreAvailable);
     EXPECT_EQ(snapshot.update.text, std::nullopt);
@@ -206,7 +205,10 @@ TEST(EntryStatusTextsTest, EachColumnTakesTheFirstRowThatApplies) {
     };
     const std::vector<Case> cases = {
         {"all ready", [](Facts&) {}, {"Ready", "Ready", "Ready", "Ready"}},
-        {"switched off", [](Facts& f) { f.entries = {false, false, false, false}; },
+        {"switched off",
+         [](Facts& f) {
+             f.entries = {false, false, false, false};
+         },
          std::vector<std::string>(4, "Off \u2014 macOS handles it")},
         {"conflict",
          [](Facts& f) {
@@ -224,7 +226,8 @@ TEST(EntryStatusTextsTest, EachColumnTakesTheFirstRowThatApplies) {
          },
          {"Not ready: allow Accessibility", "Not ready: allow Accessibility",
           "Not ready: record a shortcut", "Not ready: choose a corner"}},
-        {"tap but input not running", [](Facts& f) { f.inputRunning = false; },
+        {"tap but input not running",
+         [](Facts& f) { f.inputRunning = false; },
          {"Not ready", "Ready", "Ready", "Ready"}},
         {"entries not applied",
          [](Facts& f) {
@@ -337,11 +340,11 @@ TEST_F(ProductShellTest, TheOpeningOfSettingsAndADesktopSwitchSoonAfterAreLogged
     main.advance(0.5);
     spaces.switchDesktop(); // 3 s after: nothing
     const std::vector<std::string> lines = loggedMessages();
-    EXPECT_THAT(lines, Contains("settings shown onActiveSpace=true visible=true launcherShown=false"));
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& line) {
-                                return line.starts_with("active space changed");
-                            }),
+    EXPECT_THAT(lines,
+                Contains("settings shown onActiveSpace=true visible=true launcherShown=false"));
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& line) { return line.starts_with("active space changed"); }),
               1);
     EXPECT_THAT(lines, Contains("active space changed 2.50 s after opening settings"));
 }
@@ -369,8 +372,8 @@ TEST_F(ProductShellTest, TheEarlierLayoutIsOfferedAfterTheFirstRunPanelAndRestor
     const fs::path backup = storeDirectory() / "layout.before-restore.20260314T092653Z.json";
     ASSERT_TRUE(fs::exists(backup));
     EXPECT_EQ(core::decodeLayoutDocument(base::parseJson(contentsOf(backup))), before);
-    const core::LayoutDocument restored = core::decodeLayoutDocument(
-        base::parseJson(contentsOf(storeDirectory() / "layout.json")));
+    const core::LayoutDocument restored =
+        core::decodeLayoutDocument(base::parseJson(contentsOf(storeDirectory() / "layout.json")));
     EXPECT_EQ(restored.folders.size(), 4u);
     EXPECT_EQ(restored, runtime->coordinator()->committed());
     EXPECT_EQ(shell->lastMessage(), "The old Launchpad layout is restored.");

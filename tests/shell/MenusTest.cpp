@@ -96,8 +96,8 @@ TEST(StatusItemControllerTest, WithoutAStatusAreaALaterApplyTriesAgain) {
 TEST(StatusItemControllerTest, ItsMenuCarriesTheApplicationsCommandsAndTheGridsDisplay) {
     FakeSettingsHost host;
     std::vector<std::string> commands;
-    const ApplicationCommands application{
-        [&] { commands.push_back("show"); }, [&] { commands.push_back("status"); }};
+    const ApplicationCommands application{[&] { commands.push_back("show"); },
+                                          [&] { commands.push_back("status"); }};
     SettingsSnapshot snapshot;
     snapshot.preferences.sortMode = core::SortMode::name;
     const auto menu = StatusItemController::makeMenu(snapshot, host.weak(), application);

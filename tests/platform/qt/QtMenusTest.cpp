@@ -123,10 +123,9 @@ TEST(QtMenusTest, ReplacingTheItemsDropsTheOldOnesWithTheirSubmenus) {
 TEST(QtStatusBarTest, WithoutATrayNoItemIsMade) {
     QtStatusBar bar;
     bar.setTrayAvailableForTesting(false);
-    EXPECT_EQ(
-        bar.makeItem({"square.grid.3x3.fill", "Velmora", true},
-                     [] { return std::make_shared<const ui::Menu>(); }),
-        nullptr);
+    EXPECT_EQ(bar.makeItem({"square.grid.3x3.fill", "Velmora", true},
+                           [] { return std::make_shared<const ui::Menu>(); }),
+              nullptr);
 }
 
 TEST(QtStatusBarTest, TheIconIsTheGridSymbolInTheTextColour) {
