@@ -7,7 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 namespace velmora::runtime::testing {
 namespace {
@@ -133,7 +135,11 @@ TEST_F(AppDelegateTest, ANormalRunStartsTheProductShellWhichTheMenusSettingsOpen
     ASSERT_NE(panels.settingsPanel, nullptr);
     EXPECT_TRUE(panels.settingsPanel->visible);
     delegate->shell()->quit();
-    main.runUntilIdle();
+    // The line is written on the log's own thread first.
+    for (int i = 0; i < 2000 && terminations == 0; ++i) {
+        main.runUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(terminations, 1) << "the shell's quit asks the application to terminate";
 }
 
