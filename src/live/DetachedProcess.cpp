@@ -4,7 +4,6 @@
 #include "live/ExecSignals.h"
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
