@@ -1,11 +1,17 @@
 #include "LiveServices.h"
 
 #include "base/TimeZone.h"
+#include "input/NullSystemExposeContextProbe.h"
+#include "live/EvdevGestureEventTap.h"
 #include "live/LiveInputDiagnosticsEnvironment.h"
+#include "live/LogindSessionEvents.h"
 #include "live/ProcRunningApplications.h"
 #include "live/SpawnedProcessRunner.h"
+#include "live/TouchpadPermissionProbe.h"
 #include "live/WorkspaceApplicationOpener.h"
 #include "live/X11ForegroundEnvironment.h"
+#include "live/X11LauncherKeyTap.h"
+#include "live/X11PointerMotionMonitor.h"
 #include "platform/ui/MotionSettings.h"
 #include "runtime/StoreDirectory.h"
 
@@ -110,7 +116,40 @@ LiveServices::platform(const runtime::BundleInfo& bundle,
     platform.imageDecoder = &imageDecoder_;
     platform.imageFilter = &imageFilter_;
     platform.workspaceIcons = &workspaceIcons_;
+    addInput(platform);
     return platform;
+}
+
+void LiveServices::addInput(runtime::RuntimePlatform& platform) {
+    runtime::InputPlatform& input = platform.input;
+    base::Executor* const executor = &mainExecutor_;
+    const base::UptimeClock* const uptime = &uptime_;
+    input.makeGestureTap = [executor, uptime] {
+        return std::make_unique<live::EvdevGestureEventTap>(*executor, *uptime);
+    };
+    input.gesturePermission = std::make_shared<live::TouchpadPermissionProbe>();
+    // Key grabs and pointer motion need no permission of their own on X11: accessibility
+    // stays granted.
+    input.makeTakeoverTap = [executor] { return std::make_unique<live::X11LauncherKeyTap>(*executor); };
+    input.exposeProbe = std::make_shared<input::NullSystemExposeContextProbe>();
+    input.workspace = &runningApplications_;
+    if (platform.userDefaultsFolder && platform.bundle.bundleIdentifier &&
+        storage::FileUserDefaults::isPlainDomainName(*platform.bundle.bundleIdentifier)) {
+        shortcutDefaults_ = std::make_unique<storage::FileUserDefaults>(
+            fileSystem_, *platform.userDefaultsFolder, *platform.bundle.bundleIdentifier);
+    }
+    shortcuts_ = std::make_unique<live::X11GlobalShortcuts>(mainExecutor_, shortcutDefaults_.get());
+    input.shortcuts = shortcuts_.get();
+    input.makePointerMonitors = [executor, uptime] {
+        std::vector<std::unique_ptr<input::PointerMotionMonitoring>> monitors;
+        monitors.push_back(std::make_unique<live::X11PointerMotionMonitor>(*executor, *uptime));
+        return monitors;
+    };
+    input.makeLifecycleSources = [executor] {
+        std::vector<std::unique_ptr<input::LifecycleEventSource>> sources;
+        sources.push_back(std::make_unique<live::LogindSessionEvents>(*executor));
+        return sources;
+    };
 }
 
 std::unique_ptr<presentation::ForegroundContext::Environment>

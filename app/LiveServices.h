@@ -4,7 +4,9 @@
 #include "base/LiveFileSystem.h"
 #include "catalog/InotifyCatalogWatcher.h"
 #include "live/GioDesktopPictureProvider.h"
+#include "live/ProcWorkspaceApplicationObserver.h"
 #include "live/X11ActiveSpaceObserver.h"
+#include "live/X11GlobalShortcuts.h"
 #include "platform/qt/QtImageDecoder.h"
 #include "platform/qt/QtImageFilter.h"
 #include "platform/qt/QtMainExecutor.h"
@@ -15,6 +17,7 @@
 #include "presentation/window/SystemScreenProvider.h"
 #include "runtime/BundleInfo.h"
 #include "runtime/RuntimePlatform.h"
+#include "storage/FileUserDefaults.h"
 
 #include <filesystem>
 #include <memory>
@@ -47,6 +50,10 @@ public:
     static std::optional<std::filesystem::path> homeDirectory();
 
 private:
+    // The touchpads, the launcher key, the shortcut, the pointer, the running applications and
+    // logind, into `platform.input`.
+    void addInput(runtime::RuntimePlatform& platform);
+
     base::LiveUptimeClock uptime_;
     base::LiveWallClock wallClock_;
     base::LiveFileSystem fileSystem_;
@@ -62,6 +69,11 @@ private:
     live::X11ActiveSpaceObserver activeSpaces_{mainExecutor_};
     // Changes in the application folders are reported once they have been quiet this long.
     catalog::InotifyCatalogWatcher catalogWatcher_{1.0};
+    // The running applications, looked at while the conflicting launcher is watched.
+    live::ProcWorkspaceApplicationObserver runningApplications_{fileSystem_, mainExecutor_};
+    // The shortcut component keeps its shortcut in the program's own defaults domain.
+    std::unique_ptr<storage::FileUserDefaults> shortcutDefaults_;
+    std::unique_ptr<live::X11GlobalShortcuts> shortcuts_;
 };
 
 } // namespace velmora::app

@@ -196,8 +196,9 @@ void AppDelegate::showSettings() {
 }
 
 void AppDelegate::showGestureStatus() {
-    std::string text = runtime_ ? base::localized("Gesture input is observing.")
-                                : base::localized("Velmora is starting.");
+    std::string text = !runtime_ ? base::localized("Velmora is starting.")
+                                 : runtime_->inputStatusText().value_or(
+                                       base::localized("Gesture input is observing."));
     if (host_.showAlert) {
         host_.showAlert(base::localized("Gesture Status"), text, base::localized("OK"));
     }

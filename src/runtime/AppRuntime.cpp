@@ -34,7 +34,10 @@ AppRuntime::AppRuntime(RuntimePlatform platform)
       catalogRefresh_(*platform_.mainExecutor, *platform_.mainScheduler, *platform_.wallClock,
                       diagnostics_.sink()),
       launchFailureNotice_(
-          std::make_unique<launching::LaunchFailureNoticePanel>(*platform_.windowServer)) {
+          std::make_unique<launching::LaunchFailureNoticePanel>(*platform_.windowServer)),
+      input_(std::make_unique<InputWiring>(*this, platform_)),
+      preferences_(std::make_unique<PreferencesChanges>(*platform_.mainExecutor,
+                                                        diagnostics_.sink())) {
     if (!platform_.makeWorker) {
         platform_.makeWorker = makeSerialWorker;
     }
@@ -65,7 +68,9 @@ base::Task<void> AppRuntime::bootstrap(LaunchMode mode) {
     }
     makeCatalog();
     makeLauncher();
-    // The display preferences and the input are applied here once they are wired.
+    attachPreferences();
+    applyDisplayPreferences();
+    input_->wireInput();
     makeWindow();
     wireLauncherEvents();
     startUpdates(display_, documents_.coordinator.get(), launcher_.viewController.get());
@@ -216,6 +221,7 @@ void AppRuntime::rearmInputAndToggle() {
     if (!bootstrapped_ || isShutDown_) {
         return;
     }
+    input_->rearm();
     display_.toggle();
 }
 
@@ -231,19 +237,22 @@ void AppRuntime::shutdown() {
     if (platform_.catalogWatcher != nullptr) {
         platform_.catalogWatcher->stop();
     }
-    // The hot corner, the shortcut, the takeover and the input stop here once they are wired.
+    input_->stopEntriesAndTakeover();
     if (window_.controller) {
         window_.controller->shutdown();
     }
+    samplingEndRecorded_ = input_->stopProvider();
     catalogRefresh_.cancelPendingDateRefresh();
     iconPrewarm_.cancel();
+    input_->recordDiagnostics("providerStop", shutdownNote());
     diagnostics_.close(logDrainBound);
 }
 
 std::string AppRuntime::shutdownNote() const {
     const std::string reason =
         terminationSignalName ? "signal " + *terminationSignalName : "application terminating";
-    return reason + "; samplingEnd=unknown (input was not running)";
+    return reason + (samplingEndRecorded_ ? "; samplingEnd recorded"
+                                          : "; samplingEnd=unknown (input was not running)");
 }
 
 void AppRuntime::catalogFilesChanged() {

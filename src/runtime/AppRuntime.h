@@ -10,7 +10,9 @@
 #include "runtime/CatalogRefresher.h"
 #include "runtime/CatalogView.h"
 #include "runtime/DiagnosticRouter.h"
+#include "runtime/InputWiring.h"
 #include "runtime/LaunchMode.h"
+#include "runtime/PreferencesChanges.h"
 #include "runtime/RuntimeGroups.h"
 #include "runtime/RuntimePlatform.h"
 #include "runtime/UpdateWiring.h"
@@ -67,6 +69,26 @@ public:
     // route's LauncherError (adminAuthorizationCancelled when the user cancelled).
     base::Task<std::filesystem::path> moveToTrashAsAdministrator(std::filesystem::path url);
 
+    // --- Input, the entry triggers, the preferences and the status texts (their own files).
+    // Queues a change of the preferences: validated, saved, made effective and re-applied.
+    base::Task<void> updatePreferences(PreferencesChanges::Change change);
+    // Pushes the display preferences to the coordinator and the grid.
+    void applyDisplayPreferences();
+    // The preferences' changer: its status message and its onPreferencesChanged.
+    PreferencesChanges& preferences() { return *preferences_; }
+    const PreferencesChanges& preferences() const { return *preferences_; }
+    // The launcher's status line, the gesture status and the exported summary.
+    std::optional<std::string> statusText() const;
+    std::optional<std::string> inputStatusText() const;
+    std::string diagnosticsSummary() const;
+    // Writes one input diagnostic line and record.
+    void recordDiagnostics(const std::string& event, const std::optional<std::string>& note);
+    InputWiring& input() { return *input_; }
+    const InputWiring& input() const { return *input_; }
+    input::TouchActivity& touchActivity() { return touchActivity_; }
+    const base::WallClock& wallClock() const { return *platform_.wallClock; }
+    // --- end of input and preferences.
+
     // What was built; empty before bootstrap reaches it.
     bool isBootstrapped() const { return bootstrapped_; }
     bool isShutDown() const { return isShutDown_; }
@@ -94,7 +116,6 @@ public:
     }
     // The user defaults of the program's own domain; null without a defaults folder.
     storage::UserDefaults* standardDefaults() const { return documents_.standardDefaults.get(); }
-    const base::WallClock& wallClock() const { return *platform_.wallClock; }
     // The update service; null before bootstrap builds it.
     update::UpdateService* updates() const { return updates_.service(); }
 
@@ -108,6 +129,7 @@ private:
     void makeRecycler();
     void makeApplicationLauncher();
     void makeWindow();
+    void attachPreferences();
     void wireLauncherEvents();
     void startUpdates(presentation::DisplayCoordinator& display,
                       const coordinator::LayoutCoordinator* coordinator,
@@ -115,9 +137,6 @@ private:
     void startWatchingApplications();
     void startIconPrewarm();
     static base::Task<void> prewarmIcons(base::WeakPtr<AppRuntime> self);
-    // What the status line shows while there is no error; nothing until input reports its
-    // readiness.
-    std::optional<std::string> statusText() const { return std::nullopt; }
 
     // CatalogView, toward the launcher's grid.
     void updateCatalog(core::CatalogSnapshot snapshot, bool immediately) override;
@@ -145,6 +164,13 @@ private:
     RuntimeWindow window_ = {};
     base::TaskHandle<void> iconPrewarm_ = {};
     UpdateWiring updates_;
+
+    // Made with the runtime, and destroyed before every part they act on: the input chain with
+    // the entry triggers, and the one way the preferences change.
+    std::unique_ptr<InputWiring> input_;
+    std::unique_ptr<PreferencesChanges> preferences_;
+    // Whether the shutdown stopped a running gesture provider.
+    bool samplingEndRecorded_ = false;
 
     // The run's state.
     std::optional<std::filesystem::path> storeDirectory_ = std::nullopt;

@@ -181,7 +181,11 @@ void AppRuntime::makeWindow() {
                                     " decision=" + std::string(decision));
         }
     };
-    // The loss of the presented screen reaches the input lifecycle once input is wired.
+    window_.controller->onPresentedScreenLost = [self] {
+        if (self) {
+            self->input_->presentedScreenLost();
+        }
+    };
 }
 
 void AppRuntime::wireLauncherEvents() {
@@ -203,8 +207,14 @@ void AppRuntime::wireLauncherEvents() {
                                 "dismiss reason=" + std::string(presentation::toString(reason)));
         }
     });
-    // The sort notice's request for the custom order goes through the preferences change once
-    // that is wired.
+    launcher_.viewController->onRequestCustomOrder = [self] {
+        if (self) {
+            base::startTask(*self->platform_.mainExecutor,
+                            self->updatePreferences([](core::PreferencesDocument& preferences) {
+                                preferences.sortMode = core::SortMode::custom;
+                            }));
+        }
+    };
 }
 
 void AppRuntime::startIconPrewarm() {

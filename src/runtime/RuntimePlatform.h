@@ -8,6 +8,7 @@
 #include "input/InputDiagnostics.h"
 #include "presentation/window/MenuSampling.h"
 #include "runtime/BundleInfo.h"
+#include "runtime/InputPlatform.h"
 #include "runtime/UpdatePlatform.h"
 
 #include <sys/types.h>
@@ -101,6 +102,9 @@ struct RuntimePlatform {
     const ui::WorkspaceIconProviding* workspaceIcons = nullptr;
     // The running program and how to relaunch it, for self-update.
     UpdatePlatform updates = {};
+
+    // The trackpad, the takeover, the shortcut, the pointer and the session's events.
+    InputPlatform input = {};
 };
 
 } // namespace velmora::runtime

@@ -19,7 +19,10 @@ echo "ended after $((($(date +%s%N) - started) / 1000000)) ms with status $statu
 [ "$status" -eq 0 ] || e2e_fail "the run ended with status $status (see terminate.err)"
 
 day=$(e2e_day_file)
-tail -n 1 "$day" | grep -q '\[system\] dismiss reason=escape$' ||
+# The hide and the resignation that follows it are the last lines before the signal; only the
+# input's own lines of the shutdown come after them.
+grep -q '\[system\] dismiss reason=escape$' "$day" || e2e_fail "the Escape is not logged"
+grep -v '\[input\]' "$day" | tail -n 1 | grep -q '\[system\] dismiss reason=' ||
   e2e_fail "the last line logged before the signal is not the last of the file"
 [ -z "$(tail -c 1 "$day")" ] || e2e_fail "the log ends in the middle of a line"
 [ ! -e "$XDG_RUNTIME_DIR/velmora-reopen.socket" ] || e2e_fail "the reopen socket was left behind"

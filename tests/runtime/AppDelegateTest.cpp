@@ -105,8 +105,10 @@ TEST_F(AppDelegateTest, ALaunchBuildsTheRunAndShowsTheLauncherOnce) {
     EXPECT_TRUE(delegate->runtime()->display().state().isVisible());
 
     delegate->showGestureStatus();
+    // This run has no trackpad tap: the status says why gestures are unavailable.
     EXPECT_THAT(alerts, ElementsAre("Gesture Status|Velmora is starting.|OK",
-                                    "Gesture Status|Gesture input is observing.|OK"));
+                                    "Gesture Status|Gestures unavailable: event tap creation "
+                                    "failed. Open Velmora from its app icon instead.|OK"));
 }
 
 TEST_F(AppDelegateTest, TheMainMenuHoldsTheCommandsWithTheirKeys) {

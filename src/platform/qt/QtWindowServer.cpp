@@ -66,6 +66,15 @@ QtWindowServer::QtWindowServer(const base::UptimeClock& clock, ui::Animator* ani
                      });
     QObject::connect(application, &QGuiApplication::screenRemoved, &signalContext_, told);
     QObject::connect(application, &QGuiApplication::primaryScreenChanged, &signalContext_, told);
+    QObject::connect(application, &QGuiApplication::applicationStateChanged, &signalContext_,
+                     [this, wasActive = QGuiApplication::applicationState() ==
+                                        Qt::ApplicationActive](Qt::ApplicationState state) mutable {
+                         const bool isActive = state == Qt::ApplicationActive;
+                         if (wasActive && !isActive) {
+                             onApplicationResignedActive();
+                         }
+                         wasActive = isActive;
+                     });
 }
 
 QtWindowServer::~QtWindowServer() = default;

@@ -42,6 +42,9 @@ public:
     // Told after every change of the attached displays or of their frames, visible frames or
     // scale; the backend calls it.
     base::CallbackChain<> onScreenParametersChanged;
+    // Told when this application stops being the active one (another application's window has
+    // the focus now); the backend calls it.
+    base::CallbackChain<> onApplicationResignedActive;
 };
 
 } // namespace velmora::ui
