@@ -1,9 +1,9 @@
 #include "live/DetachedProcess.h"
 
 #include "base/SystemError.h"
+#include "live/ExecSignals.h"
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,12 +51,7 @@ private:
     if (!descriptors.markCloseOnExec()) {
         reportAndExit(pipe, errno != 0 ? errno : EMFILE, 127);
     }
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction defaultAction {};
-    defaultAction.sa_handler = SIG_DFL;
-    ::sigaction(SIGPIPE, &defaultAction, nullptr);
+    restoreSignalsForExec();
     ::execve(path, argv, environ);
     reportAndExit(pipe, errno, 127);
 }

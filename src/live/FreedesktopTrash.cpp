@@ -1,13 +1,11 @@
 #include "live/FreedesktopTrash.h"
 
+#include "live/XdgDirectories.h"
+
 #include "base/DateFormat.h"
 #include "base/SystemError.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <exception>
 
 namespace velmora::live {
@@ -15,24 +13,7 @@ namespace {
 
 using base::FileType;
 
-std::optional<std::string> environment(const char* name) {
-    if (const char* value = std::getenv(name)) {
-        return std::string(value);
-    }
-    return std::nullopt;
-}
 
-std::optional<std::string> passwordHome() {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
-        found == nullptr || found->pw_dir == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(found->pw_dir);
-}
 
 std::string percentEncoded(const std::string& path) {
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -83,11 +64,8 @@ FreedesktopTrash::homeTrashDirectory(const std::optional<std::string>& xdgDataHo
 }
 
 std::optional<FreedesktopTrash::Path> FreedesktopTrash::homeTrashDirectory() {
-    auto home = environment("HOME");
-    if (!home || home->empty()) {
-        home = passwordHome();
-    }
-    return homeTrashDirectory(environment("XDG_DATA_HOME"), home);
+    const auto environment = XdgDirectories::Environment::ofThisProcess();
+    return homeTrashDirectory(environment.xdgDataHome, environment.home);
 }
 
 void FreedesktopTrash::prepare() {

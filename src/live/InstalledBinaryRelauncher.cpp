@@ -1,6 +1,7 @@
 #include "live/InstalledBinaryRelauncher.h"
 
-#include <csignal>
+#include "live/ExecSignals.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,13 +52,7 @@ std::optional<base::SystemError> InstalledBinaryRelauncher::relaunchIfRequested(
     if (!descriptors_.markCloseOnExec()) {
         return base::SystemError::fromErrno(errno != 0 ? errno : EMFILE);
     }
-    // What this run blocked or ignored for itself is not the new run's business.
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction defaultAction {};
-    defaultAction.sa_handler = SIG_DFL;
-    ::sigaction(SIGPIPE, &defaultAction, nullptr);
+    restoreSignalsForExec();
     ::execve(argv_.front(), argv_.data(), environ);
     return base::SystemError::fromErrno(errno);
 }

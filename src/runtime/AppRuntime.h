@@ -180,12 +180,6 @@ private:
     std::unique_ptr<launching::LaunchFailureNoticePanel> launchFailureNotice_;
     // The fingers on the trackpad, which the grid reads to tell a click from a gesture.
     input::TouchActivity touchActivity_;
-    // The input chain and the entry triggers; destroyed before what they act on.
-    std::unique_ptr<InputWiring> input_;
-    // The one way the preferences change.
-    std::unique_ptr<PreferencesChanges> preferences_;
-    // Whether the shutdown stopped a running gesture provider.
-    bool samplingEndRecorded_ = false;
 
     // Built by bootstrap, in this order.
     RuntimeWorkers workers_ = {};
@@ -195,6 +189,13 @@ private:
     RuntimeWindow window_ = {};
     base::TaskHandle<void> iconPrewarm_ = {};
     UpdateWiring updates_;
+
+    // Made with the runtime, and destroyed before every part they act on: the input chain with
+    // the entry triggers, and the one way the preferences change.
+    std::unique_ptr<InputWiring> input_;
+    std::unique_ptr<PreferencesChanges> preferences_;
+    // Whether the shutdown stopped a running gesture provider.
+    bool samplingEndRecorded_ = false;
 
     // The run's state.
     std::optional<std::filesystem::path> storeDirectory_ = std::nullopt;

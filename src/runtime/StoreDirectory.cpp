@@ -1,41 +1,20 @@
 #include "runtime/StoreDirectory.h"
 
 #include "input/GlobalShortcut.h"
-
-#include <pwd.h>
-#include <unistd.h>
+#include "live/XdgDirectories.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <vector>
 
 namespace velmora::runtime {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> environment(const char* name) {
-    if (const char* value = std::getenv(name)) {
-        return std::string(value);
-    }
-    return std::nullopt;
-}
 
 bool isAbsolute(const std::optional<std::string>& path) {
     return path && !path->empty() && path->front() == '/';
 }
 
-std::optional<std::string> passwordHome() {
-    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
-        found == nullptr || found->pw_dir == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(found->pw_dir);
-}
 
 std::string_view trimmingBlanksAndTabs(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -85,11 +64,8 @@ fs::path StoreDirectory::applicationSupportDirectory(const std::optional<std::st
 }
 
 fs::path StoreDirectory::applicationSupportDirectory() {
-    std::optional<std::string> home = environment("HOME");
-    if (!isAbsolute(home)) {
-        home = passwordHome();
-    }
-    return applicationSupportDirectory(environment("XDG_DATA_HOME"), home);
+    const auto environment = live::XdgDirectories::Environment::ofThisProcess();
+    return applicationSupportDirectory(environment.xdgDataHome, environment.home);
 }
 
 StoreDirectory::Resolution

@@ -2,6 +2,8 @@
 
 #include "live/X11InputTesting.h"
 
+#include <xcb/xcb.h>
+
 #include <gtest/gtest.h>
 
 namespace velmora::live {
@@ -12,6 +14,8 @@ TEST(X11PointerMotionMonitorTest, ReportsMovementsOnlyWhileStartedAndNothingWhil
     if (!server.display()) {
         GTEST_SKIP() << "Xvfb did not start";
     }
+    // A client of our own for the whole test: the server resets whenever its last one leaves.
+    xcb_connection_t* keepAlive = xcb_connect(server.display()->c_str(), nullptr);
     base::ManualExecutor executor(50);
     X11PointerMotionMonitor monitor(executor, executor, server.display());
     std::vector<double> reports;
@@ -35,6 +39,7 @@ TEST(X11PointerMotionMonitorTest, ReportsMovementsOnlyWhileStartedAndNothingWhil
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     executor.runUntilIdle();
     EXPECT_EQ(reports.size(), afterMove);
+    xcb_disconnect(keepAlive);
 }
 
 TEST(X11PointerMotionMonitorTest, WithoutAnXServerTheMonitorIsRefused) {
