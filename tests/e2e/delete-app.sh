@@ -9,7 +9,8 @@ e2e_make_home
 e2e_start_velmora delete-app
 e2e_wait_shown
 
-name="Cinder Notes"
+# Its colours are far from every other icon's on the first page, so its pixels are its own.
+name="Glimmer Calendar"
 bundle="$HOME/Applications/$name.app"
 trash="$XDG_DATA_HOME/Trash"
 app_id="bundle:$(python3 -c 'import plistlib, sys; print(plistlib.load(open(sys.argv[1], "rb"))["CFBundleIdentifier"])' "$bundle/Contents/Info.plist")"
@@ -32,11 +33,14 @@ xdotool mouseup 1
 sleep 1
 e2e_screenshot "$E2E_ARTIFACTS/editing.png"
 
-# The question's window: ours, visible, a transient of the launcher window.
+# The question's window: ours, visible, a transient of another visible window of ours (the
+# launcher's; the launcher itself is a transient of Qt's hidden group leader).
 question_window() {
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$VELMORA_PID" 2>/dev/null); do
-    if xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id'; then
+  local ids id target
+  ids=$(xdotool search --onlyvisible --pid "$VELMORA_PID" 2>/dev/null) || return 1
+  for id in $ids; do
+    target=$(xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -o '0x[0-9a-f]*$') || continue
+    if grep -qx "$((target))" <<<"$ids"; then
       echo "$id"
       return 0
     fi
@@ -49,7 +53,7 @@ ask() {
   xdotool mousemove "$badge_x" "$badge_y" click 1
   e2e_wait_for "[ \$(lines 'delete: confirm shown') -gt $1 ]" 10 ||
     e2e_fail "the badge at $badge_x,$badge_y asked nothing"
-  e2e_wait_for question_window 10 || e2e_fail "no question window is shown"
+  e2e_wait_for "question_window >/dev/null" 10 || e2e_fail "no question window is shown"
   question=$(question_window)
   launcher=$(xprop -id "$question" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')
   python3 - "$question" "$launcher" "$(xprop -root _NET_CLIENT_LIST_STACKING)" <<'PY' ||
@@ -59,7 +63,7 @@ order = [int(word.strip(","), 16) for word in stacking.split("#", 1)[1].split()]
 sys.exit(0 if launcher in order and question in order and
          order.index(question) > order.index(launcher) else 1)
 PY
-    e2e_fail "the question is not stacked above the launcher window"
+    e2e_fail "the question ($question) is not stacked above the launcher window ($launcher): $(xprop -root _NET_CLIENT_LIST_STACKING)"
   e2e_wait_for "[ \"\$(xdotool getwindowfocus)\" = '$question' ]" 5 ||
     e2e_fail "the question does not have the keyboard"
   sleep 0.3
@@ -80,9 +84,10 @@ e2e_wait_for "[ \$(lines 'delete: done') -ge 2 ]" 10 || e2e_fail "the deletion w
 grep -q 'delete: confirm accepted' "$day" || e2e_fail "the confirmation is not logged"
 [ ! -e "$bundle" ] || e2e_fail "the bundle is still in Applications"
 [ -f "$trash/files/$name.app/Contents/Info.plist" ] || e2e_fail "the bundle is not in the Trash"
-grep -q "^Path=.*Cinder%20Notes.app$" "$trash/info/$name.app.trashinfo" ||
+grep -q "^Path=.*Glimmer%20Calendar.app$" "$trash/info/$name.app.trashinfo" ||
   e2e_fail "the Trash does not know where the bundle came from"
-e2e_wait_for "grep -q 'catalogApps=44' '$day'" 10 || e2e_fail "the catalog was not refreshed"
+# While editing, the layout queues the new catalog for the end of the session.
+e2e_wait_for "grep -qE '(incoming|catalog)Apps=44' '$day'" 10 || e2e_fail "the catalog was not refreshed"
 gone() {
   e2e_screenshot "$E2E_ARTIFACTS/deleted.png"
   [ "$(e2e_icon_pixels "$E2E_ARTIFACTS/deleted.png" "$name")" -lt 200 ]

@@ -145,6 +145,9 @@ TEST_F(AppRuntimeDeletionTest, AConfirmedDeletionGoesToTheTrashWhileTheLauncherI
         fs::exists(trashed().parent_path().parent_path() / "info" / "Atlas Maps.app.trashinfo"));
     EXPECT_THAT(catalogIDs(), Not(Contains(kAtlas)));
     EXPECT_THROW(cellOf(kAtlas), std::runtime_error);
+    // Still editing: the other applications keep their badges for the next deletion.
+    EXPECT_TRUE(grid().scene().isEditing);
+    EXPECT_TRUE(cellOf("bundle:com.example.beacon").badge.has_value());
     EXPECT_FALSE(grid().errorMessageForTesting().has_value());
     main.advance(1.1); // the hold's grace
     EXPECT_FALSE(holding());

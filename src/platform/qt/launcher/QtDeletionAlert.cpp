@@ -86,8 +86,7 @@ void QtDeletionAlert::showDeletionAlert(const presentation::DeletionPrompt& prom
     cancel->setObjectName(QString::fromStdString(prompt.cancelIdentifier));
     box->setEscapeButton(cancel);
     guardKeys(*box);
-    QWindow* const launcher = QGuiApplication::focusWindow();
-    placeAbove(*box, launcher);
+    placeAbove(*box, QGuiApplication::focusWindow());
 
     std::erase_if(boxes_, [](const QPointer<QMessageBox>& open) { return open.isNull(); });
     boxes_.emplace_back(box);
@@ -103,10 +102,6 @@ void QtDeletionAlert::showDeletionAlert(const presentation::DeletionPrompt& prom
                          }
                      });
     box->show();
-    // Qt may settle a top-level's transient parent as it shows it; the launcher's it stays.
-    if (launcher != nullptr && box->windowHandle()->transientParent() != launcher) {
-        box->windowHandle()->setTransientParent(launcher);
-    }
     box->raise();
     box->activateWindow();
 }

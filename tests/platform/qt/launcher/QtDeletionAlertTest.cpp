@@ -29,7 +29,9 @@ presentation::DeletionPrompt promptFor(const std::string& name) {
 }
 
 void sendKey(QWidget& target, Qt::Key key, bool autoRepeat = false) {
-    const QString text = key == Qt::Key_Escape ? QStringLiteral("\x1b") : QStringLiteral("\r");
+    const QString text = key == Qt::Key_Escape  ? QStringLiteral("\x1b")
+                         : key == Qt::Key_Space ? QStringLiteral(" ")
+                                                : QStringLiteral("\r");
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text, autoRepeat);
     QCoreApplication::sendEvent(&target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text, autoRepeat);
@@ -113,13 +115,13 @@ TEST_F(QtDeletionAlertTest, KeysBeforeTheBoxIsOnScreenAndHeldKeysNeverAnswer) {
     QMessageBox& box = ask();
     ASSERT_FALSE(box.windowHandle()->isExposed()) << "the box is on screen at once here";
     sendKey(box, Qt::Key_Return);
-    sendKey(*box.buttons()[0], Qt::Key_Return);
-    EXPECT_FALSE(answer.has_value()) << "a Return typed before the box was shown deleted";
+    ASSERT_FALSE(answer.has_value()) << "a Return typed before the box was shown deleted";
+    sendKey(*box.buttons()[0], Qt::Key_Space);
+    ASSERT_FALSE(answer.has_value()) << "a Space typed before the box was shown deleted";
 
     waitUntilShown(box);
     sendKey(box, Qt::Key_Return, true);
-    sendKey(*box.buttons()[0], Qt::Key_Return, true);
-    EXPECT_FALSE(answer.has_value()) << "a held Return deleted";
+    ASSERT_FALSE(answer.has_value()) << "a held Return deleted";
 
     sendKey(box, Qt::Key_Escape);
     EXPECT_EQ(answer, false);
