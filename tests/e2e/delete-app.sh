@@ -98,6 +98,6 @@ e2e_wait_for gone 10 || e2e_fail "the deleted application's icon still shows"
 # Editing ends; the application's place stays in the layout, for a reinstall.
 xdotool key Escape
 sleep 1
-python3 "$E2E_SOURCE_DIR/tests/e2e/app-ids.py" placed "$E2E_STORE/layout.json" |
-  grep -qx "$app_id" || e2e_fail "the deleted application lost its place in layout.json"
+placed=$(python3 "$E2E_SOURCE_DIR/tests/e2e/app-ids.py" placed "$E2E_STORE/layout.json")
+grep -qx "$app_id" <<<"$placed" || e2e_fail "the deleted application lost its place in layout.json"
 echo "PASS"
