@@ -119,6 +119,7 @@ LiveServices::platform(const runtime::BundleInfo& bundle,
     platform.imageDecoder = &imageDecoder_;
     platform.imageFilter = &imageFilter_;
     platform.workspaceIcons = &workspaceIcons_;
+    platform.deletionAlert = &deletionAlert_;
     addInput(platform);
     return platform;
 }
@@ -133,7 +134,9 @@ void LiveServices::addInput(runtime::RuntimePlatform& platform) {
     input.gesturePermission = std::make_shared<live::TouchpadPermissionProbe>();
     // Key grabs and pointer motion need no permission of their own on X11: accessibility
     // stays granted.
-    input.makeTakeoverTap = [executor] { return std::make_unique<live::X11LauncherKeyTap>(*executor); };
+    input.makeTakeoverTap = [executor] {
+        return std::make_unique<live::X11LauncherKeyTap>(*executor);
+    };
     input.exposeProbe = std::make_shared<input::NullSystemExposeContextProbe>();
     input.workspace = &runningApplications_;
     if (platform.userDefaultsFolder && platform.bundle.bundleIdentifier &&

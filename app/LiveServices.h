@@ -12,6 +12,7 @@
 #include "platform/qt/QtMainExecutor.h"
 #include "platform/qt/QtWindowServer.h"
 #include "platform/qt/QtWorkspaceIcons.h"
+#include "platform/qt/launcher/QtDeletionAlert.h"
 #include "platform/ui/Animator.h"
 #include "presentation/display/ForegroundContext.h"
 #include "presentation/window/SystemScreenProvider.h"
@@ -26,9 +27,9 @@
 namespace velmora::app {
 
 // The live services of this desktop that a run is composed over: the Qt event loop and
-// windows, the clocks and the file system, the X11 desktop, the folder watcher and the
-// programs the Trash route runs. Made once in main, after the application object, and kept
-// until the run has ended. Main thread.
+// windows, the clocks and the file system, the X11 desktop, the folder watcher, the programs
+// the Trash route runs and the question asked before it. Made once in main, after the
+// application object, and kept until the run has ended. Main thread.
 class LiveServices {
 public:
     // Services whose main-thread work runs on `mainExecutor`, which outlives them.
@@ -73,6 +74,7 @@ private:
     qt::QtWorkspaceIcons workspaceIcons_;
     live::GioDesktopPictureProvider desktopPictures_;
     live::X11ActiveSpaceObserver activeSpaces_{mainExecutor_};
+    qt::QtDeletionAlert deletionAlert_;
     // Changes in the application folders are reported once they have been quiet this long.
     catalog::InotifyCatalogWatcher catalogWatcher_{1.0};
     // The running applications, looked at while the conflicting launcher is watched.

@@ -146,6 +146,7 @@ private:
     void makeCatalog();
     void makeLauncher();
     void makeRecycler();
+    void makeDeletionConfirmer();
     void makeApplicationLauncher();
     void makeWindow();
     void attachPreferences();

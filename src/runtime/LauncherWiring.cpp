@@ -1,6 +1,6 @@
 // The bootstrap's steps that build the launcher: the icons, the grid's view controller, the
-// Trash route, the application launcher and the window, and the events that tie them to the
-// rest of the run.
+// Trash route and the question asked before it, the application launcher and the window, and
+// the events that tie them to the rest of the run.
 #include "runtime/AppRuntime.h"
 
 #include "catalog/CatalogService.h"
@@ -36,6 +36,9 @@ void AppRuntime::makeLauncher() {
                                                        *platform_.mainScheduler});
     launcher_.viewHost = std::make_unique<LauncherViewHost>(*launcher_.viewController);
     makeRecycler();
+    makeDeletionConfirmer();
+    launcher_.viewController->recycler = launcher_.recycler.get();
+    launcher_.viewController->deletionConfirmer = launcher_.deletionConfirmer.get();
     launcher_.viewController->onRecycleSuccess = [self] {
         if (self) {
             base::startTask(*self->platform_.mainExecutor, self->refreshCatalogOnce(true));
@@ -82,6 +85,22 @@ void AppRuntime::makeRecycler() {
         platform_.bundle.bundleIdentifier,
         recycling::WorkspaceApplicationRecycler::standardized(platform_.ownBundleURL),
         *platform_.uptimeClock, platform_.userID);
+}
+
+void AppRuntime::makeDeletionConfirmer() {
+    if (platform_.deletionAlert == nullptr || !launcher_.recycler) {
+        return;
+    }
+    // The window is built after the launcher: the hold asks for its controller when the
+    // question comes.
+    launcher_.deletionConfirmer = std::make_unique<DeletionConfirmer>(
+        *platform_.deletionAlert, *platform_.foregroundContext,
+        [self = weakFactory_.weak()]() -> presentation::SystemDialogHold {
+            if (!self || !self->window_.controller) {
+                return {};
+            }
+            return self->window_.controller->beginSystemDialogHold();
+        });
 }
 
 void AppRuntime::makeApplicationLauncher() {

@@ -17,6 +17,7 @@
 #include "presentation/views/IconCache.h"
 #include "presentation/window/LauncherWindowController.h"
 #include "presentation/window/SystemScreenProvider.h"
+#include "runtime/DeletionConfirmer.h"
 #include "runtime/LauncherViewHost.h"
 #include "storage/LayoutStore.h"
 #include "storage/PreferencesStore.h"
@@ -63,7 +64,8 @@ struct RuntimeCatalog {
 };
 
 // The launcher's grid and what acts on the applications it shows: the icons, the view
-// controller and the window's handle on it, the Trash route and the application launcher.
+// controller and the window's handle on it, the Trash route with the confirmation asked before
+// it, and the application launcher.
 struct RuntimeLauncher {
     std::unique_ptr<presentation::IconCache> iconCache = nullptr;
     std::unique_ptr<presentation::LauncherViewController> viewController = nullptr;
@@ -71,6 +73,7 @@ struct RuntimeLauncher {
     std::unique_ptr<live::FreedesktopTrash> trash = nullptr;
     std::unique_ptr<live::AdministratorTrash> administratorTrash = nullptr;
     std::unique_ptr<recycling::WorkspaceApplicationRecycler> recycler = nullptr;
+    std::unique_ptr<DeletionConfirmer> deletionConfirmer = nullptr;
     std::unique_ptr<launching::ApplicationLauncher> launcher = nullptr;
 };
 

@@ -31,6 +31,7 @@ class ProcessRunning;
 }
 namespace velmora::presentation {
 class ActiveSpaceObserving;
+class DeletionAlerting;
 class ForegroundContext;
 class ScreenProviding;
 } // namespace velmora::presentation
@@ -100,6 +101,9 @@ struct RuntimePlatform {
     const ui::ImageDecoding* imageDecoder = nullptr;
     const ui::ImageFiltering* imageFilter = nullptr;
     const ui::WorkspaceIconProviding* workspaceIcons = nullptr;
+    // The alert that asks before an application goes to the Trash; none: the launcher deletes
+    // nothing.
+    presentation::DeletionAlerting* deletionAlert = nullptr;
     // The running program and how to relaunch it, for self-update.
     UpdatePlatform updates = {};
 

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Finds demo applications' icons in a screenshot by their colours.
 
-Usage: find-icon.py SCREENSHOT NAME...
+Usage: find-icon.py [--bounds] SCREENSHOT NAME...
 
 For each demo application NAME, prints one line "NAME COUNT X Y": how many pixels of the
 screenshot lie on the vertical gradient of that application's icon body (scripts/make-demo-home
 draws each from a top to a bottom colour), and their centre, which is the icon's centre. COUNT is
 0 (and X Y are -1) when the icon is not on screen. The screenshot is read through ImageMagick.
+With --bounds, each line goes on with "LEFT TOP RIGHT BOTTOM": the box of those pixels near the
+centre (a stray pixel of the same colours elsewhere on screen does not count), which is the icon
+body's.
 """
 
 import importlib.machinery
@@ -81,23 +84,48 @@ def colour_table(width, height, pixels):
     return table
 
 
+def bounds(width, height, pixels, colours, centre, reach):
+    """The box of the pixels in `colours` at most `reach` from `centre` along each axis."""
+    cx, cy = centre
+    left, top, right, bottom = width, height, -1, -1
+    for y in range(max(0, cy - reach), min(height, cy + reach + 1)):
+        row = pixels[3 * width * y:3 * width * (y + 1)]
+        for x in range(max(0, cx - reach), min(width, cx + reach + 1)):
+            if row[3 * x:3 * x + 3] in colours:
+                left, right = min(left, x), max(right, x)
+                top, bottom = min(top, y), max(bottom, y)
+    return left, top, right, bottom
+
+
 def main(arguments):
+    with_bounds = arguments[:1] == ["--bounds"]
+    if with_bounds:
+        arguments = arguments[1:]
     if len(arguments) < 2:
         raise SystemExit(__doc__)
     demo = demo_home_script()
-    table = colour_table(*read_pixels(arguments[0]))
+    image = read_pixels(arguments[0])
+    table = colour_table(*image)
     for name in arguments[1:]:
         top, bottom = gradient(name, demo)
         count = sum_x = sum_y = 0
+        matching = set()
         for colour, (n, xs, ys) in table.items():
             if on_gradient(tuple(colour), top, bottom):
+                matching.add(colour)
                 count += n
                 sum_x += xs
                 sum_y += ys
-        if count:
-            print("%s %d %d %d" % (name, count, sum_x // count, sum_y // count))
-        else:
-            print("%s 0 -1 -1" % name)
+        if not count:
+            print("%s 0 -1 -1" % name + (" -1 -1 -1 -1" if with_bounds else ""))
+            continue
+        centre = (sum_x // count, sum_y // count)
+        line = "%s %d %d %d" % (name, count, centre[0], centre[1])
+        if with_bounds:
+            # The body is a little less than a square of the count's side.
+            box = bounds(*image, matching, centre, int(count ** 0.5))
+            line += " %d %d %d %d" % box
+        print(line)
 
 
 if __name__ == "__main__":
