@@ -24,8 +24,9 @@ sed -i 's/Beacon Mail/Nova Beacon/; s/beaconmail/novabeacon/' "$copy.partial/Con
 mv "$copy.partial" "$copy"
 day=$(e2e_day_file)
 e2e_wait_for "grep -q 'catalogApps=46' '$day'" 15 || e2e_fail "the new bundle was not taken in"
-python3 "$E2E_SOURCE_DIR/tests/e2e/app-ids.py" placed "$E2E_STORE/layout.json" |
-  grep -qx 'bundle:dev.velmora.demo.novabeacon' || e2e_fail "the new application was not placed"
+# Read whole before matching: grep -q closing the pipe early fails the writer under pipefail.
+placed=$(python3 "$E2E_SOURCE_DIR/tests/e2e/app-ids.py" placed "$E2E_STORE/layout.json")
+grep -qx 'bundle:dev.velmora.demo.novabeacon' <<<"$placed" || e2e_fail "the new application was not placed"
 e2e_wait_for 'shot_count last-page-added && [ "$shown" -ge $((before + 2000)) ]' 10 ||
   e2e_fail "the new icon does not show ($before → $shown)"
 
