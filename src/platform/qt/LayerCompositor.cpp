@@ -4,7 +4,6 @@
 #include "platform/qt/LayerGeometry.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtImage.h"
-#include "platform/qt/QtTextLayout.h"
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
@@ -130,50 +129,6 @@ void blurAlpha(QImage& image, double sigma) {
             }
         }
     }
-}
-
-double lineX(ui::TextAlignment alignment, double boxWidth, double lineWidth) {
-    switch (alignment) {
-    case ui::TextAlignment::center:
-        return (boxWidth - lineWidth) / 2;
-    case ui::TextAlignment::right:
-        return boxWidth - lineWidth;
-    case ui::TextAlignment::natural:
-    case ui::TextAlignment::left:
-        return 0;
-    }
-    return 0;
-}
-
-void layOutText(const ui::TextLayer& layer, const QRectF& box, QPaintDevice* device,
-                LayerCache& cache) {
-    const double dpi = device->logicalDpiY();
-    if (cache.textRevision == layer.contentRevision() && cache.textDpi == dpi &&
-        cache.textBoxWidth == box.width() && cache.textBoxHeight == box.height()) {
-        return;
-    }
-    cache.textRevision = layer.contentRevision();
-    cache.textDpi = dpi;
-    cache.textBoxWidth = box.width();
-    cache.textBoxHeight = box.height();
-    cache.textLines.clear();
-    cache.textOverflows = false;
-    cache.textFont = toQFont(layer.font(), dpi);
-    const std::optional<double> wrapWidth =
-        layer.isWrapped() ? std::optional<double>(box.width()) : std::nullopt;
-    const QtTextLayout text(toQString(layer.string()), cache.textFont, device, wrapWidth,
-                            box.height(), box.width(), layer.truncation());
-    for (const auto& line : text.lines()) {
-        LayerCache::TextLine drawn;
-        drawn.origin = QPointF(lineX(layer.alignment(), box.width(), line.width), line.top);
-        drawn.text.setText(line.text);
-        drawn.text.setTextFormat(Qt::PlainText);
-        drawn.text.prepare(QTransform(), cache.textFont);
-        cache.textOverflows =
-            cache.textOverflows || line.width > box.width() + 0.5 || drawn.origin.x() < -0.5;
-        cache.textLines.push_back(std::move(drawn));
-    }
-    cache.textOverflows = cache.textOverflows || text.size().height() > box.height() + 0.5;
 }
 
 } // namespace
@@ -536,22 +491,8 @@ void LayerCompositor::paintContentsImage(QPainter& painter, const ui::Layer& lay
 void LayerCompositor::paintOwnDrawing(QPainter& painter, const ui::Layer& layer,
                                       const QRectF& box) {
     if (const auto* text = dynamic_cast<const ui::TextLayer*>(&layer)) {
-        if (text->string().empty() || box.width() <= 0 || box.height() <= 0) {
-            return;
-        }
-        LayerCache& cache = cacheOf(layer);
-        layOutText(*text, box, painter.device(), cache);
-        if (cache.textOverflows) {
-            painter.save();
-            painter.setClipRect(box, Qt::IntersectClip);
-        }
-        painter.setFont(cache.textFont);
-        painter.setPen(toQColor(text->foregroundColor()));
-        for (const auto& line : cache.textLines) {
-            painter.drawStaticText(box.topLeft() + line.origin, line.text);
-        }
-        if (cache.textOverflows) {
-            painter.restore();
+        if (!text->string().empty() && box.width() > 0 && box.height() > 0) {
+            textPainter_.paint(painter, *text, cacheOf(layer), box);
         }
         return;
     }
