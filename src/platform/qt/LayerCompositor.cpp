@@ -151,10 +151,12 @@ void LayerCompositor::paintWindow(QPainter& painter, const ui::Window& window) {
     const base::Rect frame = window.frame();
     const WindowBackgroundFill::Plan background =
         backgroundFill_.plan(painter, window, values_ == Values::presentation);
-    painter.save();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(QRectF(0, 0, frame.width(), frame.height()), background.color);
-    painter.restore();
+    if (background.color) {
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRectF(0, 0, frame.width(), frame.height()), *background.color);
+        painter.restore();
+    }
     foldedBackground_ = background.foldedLayer;
     paint(painter, window.contentView()->layer());
     foldedBackground_ = nullptr;
@@ -422,28 +424,7 @@ void LayerCompositor::paintContentsImage(QPainter& painter, const ui::Layer& lay
         cache.scaledIsCurrent = false;
         cache.requestedSize = QSize();
     }
-    const double iw = image->width();
-    const double ih = image->height();
-    QRectF target = box;
-    switch (layer.contentsGravity()) {
-    case ui::ContentsGravity::resize:
-        break;
-    case ui::ContentsGravity::resizeAspect:
-    case ui::ContentsGravity::resizeAspectFill: {
-        const double sx = box.width() / iw;
-        const double sy = box.height() / ih;
-        const double s = layer.contentsGravity() == ui::ContentsGravity::resizeAspect
-                             ? std::min(sx, sy)
-                             : std::max(sx, sy);
-        target = QRectF(0, 0, iw * s, ih * s);
-        target.moveCenter(box.center());
-        break;
-    }
-    case ui::ContentsGravity::center:
-        target = QRectF(0, 0, iw / layer.contentsScale(), ih / layer.contentsScale());
-        target.moveCenter(box.center());
-        break;
-    }
+    const QRectF target = contentsRect(layer, box);
     if (target.isEmpty()) {
         return;
     }
@@ -452,11 +433,9 @@ void LayerCompositor::paintContentsImage(QPainter& painter, const ui::Layer& lay
     if (deviceWorld.type() <= QTransform::TxScale && deviceWorld.m11() > 0 &&
         deviceWorld.m22() > 0) {
         // Axis-aligned: blit device pixels, from a copy scaled once for this size.
-        const QRectF device = deviceWorld.mapRect(target);
-        const QPoint origin(static_cast<int>(std::lround(device.x())),
-                            static_cast<int>(std::lround(device.y())));
-        const QSize pixels(static_cast<int>(std::lround(device.width())),
-                           static_cast<int>(std::lround(device.height())));
+        const QRect copied = snappedPixels(deviceWorld.mapRect(target));
+        const QPoint origin = copied.topLeft();
+        const QSize pixels = copied.size();
         if (pixels.isEmpty()) {
             return;
         }

@@ -1,5 +1,6 @@
 #include "platform/qt/LayerGeometry.h"
 
+#include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
 
 #include <algorithm>
@@ -35,6 +36,43 @@ QRectF boxOf(const ui::LayerState& s) {
 
 double clampedRadius(const QRectF& box, double radius) {
     return std::clamp(radius, 0.0, std::min(box.width(), box.height()) / 2);
+}
+
+QRectF contentsRect(const ui::Layer& layer, const QRectF& box) {
+    const auto& image = layer.contents();
+    if (!image) {
+        return QRectF();
+    }
+    const double iw = image->width();
+    const double ih = image->height();
+    QRectF target = box;
+    switch (layer.contentsGravity()) {
+    case ui::ContentsGravity::resize:
+        break;
+    case ui::ContentsGravity::resizeAspect:
+    case ui::ContentsGravity::resizeAspectFill: {
+        const double sx = box.width() / iw;
+        const double sy = box.height() / ih;
+        const double s = layer.contentsGravity() == ui::ContentsGravity::resizeAspect
+                             ? std::min(sx, sy)
+                             : std::max(sx, sy);
+        target = QRectF(0, 0, iw * s, ih * s);
+        target.moveCenter(box.center());
+        break;
+    }
+    case ui::ContentsGravity::center:
+        target = QRectF(0, 0, iw / layer.contentsScale(), ih / layer.contentsScale());
+        target.moveCenter(box.center());
+        break;
+    }
+    return target;
+}
+
+QRect snappedPixels(const QRectF& deviceRect) {
+    return QRect(static_cast<int>(std::lround(deviceRect.x())),
+                 static_cast<int>(std::lround(deviceRect.y())),
+                 static_cast<int>(std::lround(deviceRect.width())),
+                 static_cast<int>(std::lround(deviceRect.height())));
 }
 
 std::optional<QRect> exactPixelRect(const QTransform& toDevice, const QRectF& rect) {

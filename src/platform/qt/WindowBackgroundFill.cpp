@@ -1,5 +1,6 @@
 #include "platform/qt/WindowBackgroundFill.h"
 
+#include "platform/qt/LayerCache.h"
 #include "platform/qt/LayerGeometry.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/ui/GradientLayer.h"
@@ -44,6 +45,26 @@ bool drawsOwnContent(const ui::Layer& layer) {
            dynamic_cast<const ui::GradientLayer*>(&layer);
 }
 
+// True when the layer's contents image, as the compositor last read it, has no translucent
+// pixel, so that it replaces whatever it is drawn over.
+bool hasOpaqueContents(const ui::Layer& layer) {
+    const auto* cache = dynamic_cast<const LayerCache*>(layer.backing());
+    return cache != nullptr && layer.contents() != nullptr &&
+           cache->contentsSource == layer.contents() &&
+           cache->contentsImage.format() == QImage::Format_RGB32;
+}
+
+// True when the layer's contents, drawn with `toDevice`, cover every pixel of `pixels`, both
+// where a scaled drawing reaches and where a pixel-for-pixel copy lands.
+bool contentsCover(const ui::Layer& layer, const QRectF& box, const QTransform& toDevice,
+                   const QRect& pixels) {
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m22() <= 0) {
+        return false;
+    }
+    const QRectF drawn = toDevice.mapRect(contentsRect(layer, box));
+    return drawn.contains(QRectF(pixels)) && snappedPixels(drawn).contains(pixels);
+}
+
 // The sublayer drawn first: the lowest z, the earliest of equals.
 const ui::Layer* firstDrawnSublayer(const ui::Layer& layer) {
     const auto& sublayers = layer.sublayers();
@@ -73,7 +94,7 @@ WindowBackgroundFill::Plan WindowBackgroundFill::plan(const QPainter& painter,
         return plain;
     }
     // Down the chain of layers drawn first, as the compositor will draw them, until one
-    // draws: it must be a plain fill of exactly the window's pixels.
+    // draws: a plain fill of exactly the window's pixels, or an opaque image over all of them.
     const ui::Layer* layer = &window.contentView()->layer();
     QTransform world = painter.worldTransform();
     double opacity = painter.opacity();
@@ -95,9 +116,15 @@ WindowBackgroundFill::Plan WindowBackgroundFill::plan(const QPainter& painter,
                 return plain;
             }
             const std::optional<QColor> color =
-                blended(*format, plain.color, toQColor(*state.backgroundColor), opacity,
+                blended(*format, *plain.color, toQColor(*state.backgroundColor), opacity,
                         painter.compositionMode());
             return color ? Plan{*color, layer} : plain;
+        }
+        if (layer->contents() && opacity >= 1 &&
+            painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+            hasOpaqueContents(*layer) &&
+            contentsCover(*layer, boxOf(state), world * toDevice, *windowPixels)) {
+            return Plan{std::nullopt, nullptr};
         }
         if (drawsOwnContent(*layer)) {
             return plain;

@@ -4,6 +4,7 @@
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtTesting.h"
 #include "platform/qt/QtWindowServer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/TextLayer.h"
 #include "platform/ui/View.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velmora::qt {
 namespace {
@@ -68,6 +70,20 @@ QImage drawnOneByOne(QImage::Format format, double scale, const ui::Color& backg
     painter.setOpacity(1);
     painter.fillRect(QRectF(10, 10, 8, 8), Qt::red);
     return image;
+}
+
+// A picture of `width` by `height` pixels in shades that vary, opaque but for its middle pixel
+// where `translucentPixel` asks.
+std::shared_ptr<const ui::Image> picture(int width, int height, bool translucentPixel) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+    for (int i = 0; i < width * height; ++i) {
+        const auto shade = static_cast<std::uint32_t>((i * 37) % 256);
+        pixels[static_cast<std::size_t>(i)] = 0xFF000000u | (shade << 16) | (255 - shade) << 8 | 90;
+    }
+    if (translucentPixel) {
+        pixels[static_cast<std::size_t>(height / 2 * width + width / 2)] = 0x80404040u;
+    }
+    return ui::Image::make(width, height, ui::ColorSpace::sRGB, std::move(pixels));
 }
 
 class WindowBackgroundFillTest : public ::testing::Test {
@@ -158,6 +174,51 @@ TEST_F(WindowBackgroundFillTest, FoldsOnlyAPlainFillOfExactlyTheWindowDrawnFirst
     }
 }
 
+TEST_F(WindowBackgroundFillTest, AnOpaqueImageOverTheWholeWindowLeavesTheFillOutAndThePixelsAlike) {
+    struct Case {
+        std::string name;
+        ui::ContentsGravity gravity;
+        bool translucentPixel;
+        bool fills; // after the first frame, which reads the image
+    };
+    const Case cases[] = {
+        {"filling the window", ui::ContentsGravity::resizeAspectFill, false, false},
+        {"stretched over it", ui::ContentsGravity::resize, false, false},
+        {"with bars beside it", ui::ContentsGravity::resizeAspect, false, true},
+        {"with a translucent pixel", ui::ContentsGravity::resizeAspectFill, true, true},
+    };
+    for (const Case& c : cases) {
+        for (const double scale : {1.0, 2.0}) {
+            // The same picture over two backgrounds, three frames each: the first draws it
+            // scaled, the second makes a scaled copy, the third copies that.
+            std::vector<QImage> frames[2];
+            for (int background = 0; background < 2; ++background) {
+                BackdropWindow subject(server);
+                subject.window.setBackgroundColor(background == 0 ? ui::Color::rgb(1, 0, 0)
+                                                                  : ui::Color::rgb(0, 0, 1));
+                subject.backdrop->setContents(picture(48, 24, c.translucentPixel));
+                subject.backdrop->setContentsGravity(c.gravity);
+                for (int frame = 0; frame < 3; ++frame) {
+                    frames[background].push_back(
+                        subject.render(QImage::Format_ARGB32_Premultiplied, scale));
+                }
+                QImage image(static_cast<int>(kWidth * scale),
+                             static_cast<int>(kHeight * scale),
+                             QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(scale);
+                QPainter painter(&image);
+                WindowBackgroundFill fill;
+                EXPECT_EQ(fill.plan(painter, subject.window, true).color.has_value(), c.fills)
+                    << c.name << " scale " << scale;
+            }
+            for (int frame = 0; frame < 3; ++frame) {
+                EXPECT_EQ(frames[0][frame] == frames[1][frame], !c.fills)
+                    << c.name << " scale " << scale << " frame " << frame;
+            }
+        }
+    }
+}
+
 TEST_F(WindowBackgroundFillTest, APainterOfItsOwnOpacityOrAnotherDeviceKeepsTheTwoFills) {
     BackdropWindow subject(server);
     subject.window.setBackgroundColor(ui::Color::white(0.93));
@@ -174,7 +235,7 @@ TEST_F(WindowBackgroundFillTest, APainterOfItsOwnOpacityOrAnotherDeviceKeepsTheT
     QPainter other(&indexed);
     const WindowBackgroundFill::Plan plan = fill.plan(other, subject.window, true);
     EXPECT_EQ(plan.foldedLayer, nullptr);
-    EXPECT_EQ(plan.color, toQColor(ui::Color::white(0.93)));
+    EXPECT_EQ(plan.color, std::optional<QColor>(toQColor(ui::Color::white(0.93))));
 }
 
 } // namespace
