@@ -4,6 +4,7 @@
 #include "platform/qt/LayerGeometry.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtImage.h"
+#include "platform/qt/TextLayerPainter.h"
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
@@ -471,7 +472,7 @@ void LayerCompositor::paintOwnDrawing(QPainter& painter, const ui::Layer& layer,
                                       const QRectF& box) {
     if (const auto* text = dynamic_cast<const ui::TextLayer*>(&layer)) {
         if (!text->string().empty() && box.width() > 0 && box.height() > 0) {
-            textPainter_.paint(painter, *text, cacheOf(layer), box);
+            TextLayerPainter::paint(painter, *text, cacheOf(layer), box);
         }
         return;
     }

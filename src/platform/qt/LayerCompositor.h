@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/qt/TextLayerPainter.h"
 #include "platform/qt/WindowBackgroundFill.h"
 
 #include <QTransform>
@@ -62,7 +61,6 @@ private:
 
     Values values_ = Values::presentation;
     WindowBackgroundFill backgroundFill_;
-    TextLayerPainter textPainter_;
     // While a window is drawn: the layer whose background its first fill already holds.
     const ui::Layer* foldedBackground_ = nullptr;
     // Sublayers sorted by z, one list per depth of the tree, reused from frame to frame.
