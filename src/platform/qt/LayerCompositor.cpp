@@ -169,7 +169,8 @@ void LayerCompositor::paintLayer(QPainter& painter, const ui::Layer& layer,
     if (layer.isHidden()) {
         return;
     }
-    const ui::LayerState state = drawnState(layer, values_ == Values::presentation);
+    ui::LayerState presented;
+    const ui::LayerState& state = drawnState(layer, values_ == Values::presentation, presented);
     const double opacity = parentOpacity * std::clamp(state.opacity, 0.0, 1.0);
     if (opacity <= 0) {
         return;

@@ -15,8 +15,13 @@ QTransform toQTransform(const ui::Transform3D& t) {
 
 } // namespace
 
-ui::LayerState drawnState(const ui::Layer& layer, bool presentation) {
-    return presentation && layer.hasAnimations() ? layer.presentation() : layer.modelState();
+const ui::LayerState& drawnState(const ui::Layer& layer, bool presentation,
+                                 ui::LayerState& presented) {
+    if (presentation && layer.hasAnimations()) {
+        presented = layer.presentation();
+        return presented;
+    }
+    return layer.modelState();
 }
 
 QTransform localTransform(const ui::LayerState& s) {

@@ -15,8 +15,9 @@ class Layer;
 namespace velmora::qt {
 
 // The state a layer is drawn with: its presentation while it animates and `presentation` is
-// asked for, its model otherwise.
-ui::LayerState drawnState(const ui::Layer& layer, bool presentation);
+// asked for, made in `presented`, its model otherwise.
+const ui::LayerState& drawnState(const ui::Layer& layer, bool presentation,
+                                 ui::LayerState& presented);
 
 // From the layer's bounds space to its superlayer's: about the anchor point, then to the
 // position.

@@ -102,7 +102,8 @@ WindowBackgroundFill::Plan WindowBackgroundFill::plan(const QPainter& painter,
         if (layer->isHidden()) {
             return plain;
         }
-        const ui::LayerState state = drawnState(*layer, presentation);
+        ui::LayerState presented;
+        const ui::LayerState& state = drawnState(*layer, presentation, presented);
         world = localTransform(state) * world;
         opacity *= std::clamp(state.opacity, 0.0, 1.0);
         const bool shadowed = state.shadowOpacity > 0 && state.shadowColor.alpha > 0;
