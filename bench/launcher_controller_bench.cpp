@@ -80,7 +80,8 @@ struct Launcher {
 
     Launcher() {
         base::runToCompletion(main, store.load());
-        base::runToCompletion(main, store.configureWritePolicy(storage::StoreWritePolicy::writable));
+        base::runToCompletion(main,
+                              store.configureWritePolicy(storage::StoreWritePolicy::writable));
         core::LayoutDocument document = storage::LayoutStore::emptyDocument();
         document.revision = base::runToCompletion(main, store.save(document, 0));
         coordinator = std::make_unique<coordinator::LayoutCoordinator>(std::move(document), store,
@@ -115,8 +116,8 @@ struct Launcher {
 };
 
 QImage target() {
-    QImage image(static_cast<int>(kScreen.width * kScale), static_cast<int>(kScreen.height * kScale),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(static_cast<int>(kScreen.width * kScale),
+                 static_cast<int>(kScreen.height * kScale), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(kScale);
     image.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
     image.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
@@ -136,7 +137,8 @@ double percentile(const std::vector<double>& samples, double q) {
     return samples[std::min(samples.size() - 1, static_cast<std::size_t>(q * samples.size()))];
 }
 
-double seconds(std::chrono::steady_clock::time_point begin, std::chrono::steady_clock::time_point end) {
+double seconds(std::chrono::steady_clock::time_point begin,
+               std::chrono::steady_clock::time_point end) {
     return std::chrono::duration<double>(end - begin).count();
 }
 

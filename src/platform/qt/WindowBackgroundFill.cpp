@@ -68,17 +68,17 @@ bool contentsCover(const ui::Layer& layer, const QRectF& box, const QTransform& 
 // The sublayer drawn first: the lowest z, the earliest of equals.
 const ui::Layer* firstDrawnSublayer(const ui::Layer& layer) {
     const auto& sublayers = layer.sublayers();
-    const auto first = std::min_element(
-        sublayers.begin(), sublayers.end(),
-        [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
+    const auto first =
+        std::min_element(sublayers.begin(), sublayers.end(), [](const auto& a, const auto& b) {
+            return a->zPosition() < b->zPosition();
+        });
     return first == sublayers.end() ? nullptr : first->get();
 }
 
 } // namespace
 
 WindowBackgroundFill::Plan WindowBackgroundFill::plan(const QPainter& painter,
-                                                      const ui::Window& window,
-                                                      bool presentation) {
+                                                      const ui::Window& window, bool presentation) {
     const Plan plain{toQColor(window.backgroundColor()), nullptr};
     const std::optional<QImage::Format> format = targetFormat(painter);
     // Under a painter's own opacity the background fill blends with what was there before.
@@ -135,8 +135,7 @@ WindowBackgroundFill::Plan WindowBackgroundFill::plan(const QPainter& painter,
     return plain;
 }
 
-std::optional<QColor> WindowBackgroundFill::blended(QImage::Format format,
-                                                    const QColor& background,
+std::optional<QColor> WindowBackgroundFill::blended(QImage::Format format, const QColor& background,
                                                     const QColor& layer, double opacity,
                                                     QPainter::CompositionMode mode) {
     const Blend blend{format, background, layer, opacity, mode};

@@ -115,7 +115,6 @@ TEST_F(LayerCompositorTest, AnOverlongSingleLineIsTruncatedAtItsBounds) {
     EXPECT_EQ(inkPixels(image, QRectF(61, 0, 139, 40), white), 0);
 }
 
-
 TEST_F(LayerCompositorTest, TextLaidOutOffScreenDrawsTheSameOnceItComesIntoView) {
     for (const double scale : {1.0, 2.0}) {
         ui::Window window(server, Rect::make(0, 0, 200, 40), 0);

@@ -92,7 +92,8 @@ protected:
     QtWindowServer server{clock};
 };
 
-TEST_F(WindowBackgroundFillTest, OneFillLeavesExactlyThePixelsOfTheBackgroundAndBackdropDrawnInTurn) {
+TEST_F(WindowBackgroundFillTest,
+       OneFillLeavesExactlyThePixelsOfTheBackgroundAndBackdropDrawnInTurn) {
     struct Case {
         std::string name;
         ui::Color background;
@@ -101,8 +102,8 @@ TEST_F(WindowBackgroundFillTest, OneFillLeavesExactlyThePixelsOfTheBackgroundAnd
     };
     const Case cases[] = {
         {"translucent over opaque", ui::Color::white(0.93), ui::Color::white(0.1, 0.35), 1},
-        {"tinted at half opacity", ui::Color::rgb(0.2, 0.4, 0.9), ui::Color::rgb(0.7, 0.1, 0.3, 0.6),
-         0.5},
+        {"tinted at half opacity", ui::Color::rgb(0.2, 0.4, 0.9),
+         ui::Color::rgb(0.7, 0.1, 0.3, 0.6), 0.5},
         {"translucent over clear", ui::Color::white(0, 0), ui::Color::white(0.1, 0.35), 1},
         {"translucent over translucent", ui::Color::white(0.5, 0.5), ui::Color::white(0.1, 0.35),
          1},
@@ -135,27 +136,44 @@ TEST_F(WindowBackgroundFillTest, FoldsOnlyAPlainFillOfExactlyTheWindowDrawnFirst
     };
     const Case cases[] = {
         {"backdrop over the whole window", [](BackdropWindow&) {}, true},
-        {"a point short", [](BackdropWindow& w) { w.backdrop->setFrame(Rect::make(0, 0, kWidth - 1, kHeight)); }, false},
-        {"beyond the window", [](BackdropWindow& w) { w.backdrop->setFrame(Rect::make(-1, 0, kWidth + 1, kHeight)); }, false},
-        {"off a pixel boundary", [](BackdropWindow& w) { w.backdrop->setFrame(Rect::make(0.25, 0, kWidth, kHeight)); }, false},
+        {"a point short",
+         [](BackdropWindow& w) { w.backdrop->setFrame(Rect::make(0, 0, kWidth - 1, kHeight)); },
+         false},
+        {"beyond the window",
+         [](BackdropWindow& w) { w.backdrop->setFrame(Rect::make(-1, 0, kWidth + 1, kHeight)); },
+         false},
+        {"off a pixel boundary",
+         [](BackdropWindow& w) { w.backdrop->setFrame(Rect::make(0.25, 0, kWidth, kHeight)); },
+         false},
         {"rounded", [](BackdropWindow& w) { w.backdrop->setCornerRadius(4); }, false},
-        {"with a shadow", [](BackdropWindow& w) { w.backdrop->setShadowOpacity(0.5); w.backdrop->setShadowColor(ui::Color::white(0)); }, false},
+        {"with a shadow",
+         [](BackdropWindow& w) {
+             w.backdrop->setShadowOpacity(0.5);
+             w.backdrop->setShadowColor(ui::Color::white(0));
+         },
+         false},
         {"hidden", [](BackdropWindow& w) { w.backdrop->setHidden(true); }, false},
-        {"drawn above another layer", [](BackdropWindow& w) { w.backdrop->setZPosition(1); }, false},
-        {"under a clipping root", [](BackdropWindow& w) { w.window.contentView()->layer().setMasksToBounds(true); }, false},
-        {"a text layer's own fill", [](BackdropWindow& w) {
+        {"drawn above another layer", [](BackdropWindow& w) { w.backdrop->setZPosition(1); },
+         false},
+        {"under a clipping root",
+         [](BackdropWindow& w) { w.window.contentView()->layer().setMasksToBounds(true); }, false},
+        {"a text layer's own fill",
+         [](BackdropWindow& w) {
              auto text = std::make_shared<ui::TextLayer>();
              text->setFrame(Rect::make(0, 0, kWidth, kHeight));
              text->setBackgroundColor(ui::Color::white(0.1, 0.35));
              text->setString("x");
              w.window.contentView()->layer().insertSublayer(text, 0);
-         }, true},
-        {"a text layer drawn first without a fill", [](BackdropWindow& w) {
+         },
+         true},
+        {"a text layer drawn first without a fill",
+         [](BackdropWindow& w) {
              auto text = std::make_shared<ui::TextLayer>();
              text->setFrame(Rect::make(0, 0, kWidth, kHeight));
              text->setString("x");
              w.window.contentView()->layer().insertSublayer(text, 0);
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         BackdropWindow subject(server);
@@ -202,8 +220,7 @@ TEST_F(WindowBackgroundFillTest, AnOpaqueImageOverTheWholeWindowLeavesTheFillOut
                     frames[background].push_back(
                         subject.render(QImage::Format_ARGB32_Premultiplied, scale));
                 }
-                QImage image(static_cast<int>(kWidth * scale),
-                             static_cast<int>(kHeight * scale),
+                QImage image(static_cast<int>(kWidth * scale), static_cast<int>(kHeight * scale),
                              QImage::Format_ARGB32_Premultiplied);
                 image.setDevicePixelRatio(scale);
                 QPainter painter(&image);
