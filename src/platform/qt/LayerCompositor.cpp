@@ -1,9 +1,10 @@
 #include "platform/qt/LayerCompositor.h"
 
 #include "platform/qt/LayerCache.h"
+#include "platform/qt/LayerGeometry.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtImage.h"
-#include "platform/qt/QtTextLayout.h"
+#include "platform/qt/TextLayerPainter.h"
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
@@ -29,31 +30,6 @@ LayerCache& cacheOf(const ui::Layer& layer) {
     }
     layer.setBacking(std::make_unique<LayerCache>());
     return static_cast<LayerCache&>(*layer.backing());
-}
-
-QTransform toQTransform(const ui::Transform3D& t) {
-    return QTransform(t.m11, t.m12, t.m14, t.m21, t.m22, t.m24, t.m41, t.m42, t.m44);
-}
-
-// From the layer's bounds space to its superlayer's: about the anchor point, then to the
-// position.
-QTransform localTransform(const ui::LayerState& s) {
-    const base::Rect& b = s.bounds;
-    const double ax = b.origin.x + s.anchorPoint.x * b.size.width;
-    const double ay = b.origin.y + s.anchorPoint.y * b.size.height;
-    if (s.transform.isIdentity()) {
-        return QTransform::fromTranslate(s.position.x - ax, s.position.y - ay);
-    }
-    return QTransform::fromTranslate(-ax, -ay) * toQTransform(s.transform) *
-           QTransform::fromTranslate(s.position.x, s.position.y);
-}
-
-QRectF boxOf(const ui::LayerState& s) {
-    return QRectF(s.bounds.origin.x, s.bounds.origin.y, s.bounds.size.width, s.bounds.size.height);
-}
-
-double clampedRadius(const QRectF& box, double radius) {
-    return std::clamp(radius, 0.0, std::min(box.width(), box.height()) / 2);
 }
 
 QPainterPath toQPainterPath(const ui::Path& path) {
@@ -156,50 +132,6 @@ void blurAlpha(QImage& image, double sigma) {
     }
 }
 
-double lineX(ui::TextAlignment alignment, double boxWidth, double lineWidth) {
-    switch (alignment) {
-    case ui::TextAlignment::center:
-        return (boxWidth - lineWidth) / 2;
-    case ui::TextAlignment::right:
-        return boxWidth - lineWidth;
-    case ui::TextAlignment::natural:
-    case ui::TextAlignment::left:
-        return 0;
-    }
-    return 0;
-}
-
-void layOutText(const ui::TextLayer& layer, const QRectF& box, QPaintDevice* device,
-                LayerCache& cache) {
-    const double dpi = device->logicalDpiY();
-    if (cache.textRevision == layer.contentRevision() && cache.textDpi == dpi &&
-        cache.textBoxWidth == box.width() && cache.textBoxHeight == box.height()) {
-        return;
-    }
-    cache.textRevision = layer.contentRevision();
-    cache.textDpi = dpi;
-    cache.textBoxWidth = box.width();
-    cache.textBoxHeight = box.height();
-    cache.textLines.clear();
-    cache.textOverflows = false;
-    cache.textFont = toQFont(layer.font(), dpi);
-    const std::optional<double> wrapWidth =
-        layer.isWrapped() ? std::optional<double>(box.width()) : std::nullopt;
-    const QtTextLayout text(toQString(layer.string()), cache.textFont, device, wrapWidth,
-                            box.height(), box.width(), layer.truncation());
-    for (const auto& line : text.lines()) {
-        LayerCache::TextLine drawn;
-        drawn.origin = QPointF(lineX(layer.alignment(), box.width(), line.width), line.top);
-        drawn.text.setText(line.text);
-        drawn.text.setTextFormat(Qt::PlainText);
-        drawn.text.prepare(QTransform(), cache.textFont);
-        cache.textOverflows =
-            cache.textOverflows || line.width > box.width() + 0.5 || drawn.origin.x() < -0.5;
-        cache.textLines.push_back(std::move(drawn));
-    }
-    cache.textOverflows = cache.textOverflows || text.size().height() > box.height() + 0.5;
-}
-
 } // namespace
 
 void LayerCompositor::paint(QPainter& painter, const ui::Layer& root) {
@@ -218,12 +150,17 @@ void LayerCompositor::paintContents(QPainter& painter, const ui::Layer& root) {
 
 void LayerCompositor::paintWindow(QPainter& painter, const ui::Window& window) {
     const base::Rect frame = window.frame();
-    painter.save();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(QRectF(0, 0, frame.width(), frame.height()),
-                     toQColor(window.backgroundColor()));
-    painter.restore();
+    const WindowBackgroundFill::Plan background =
+        backgroundFill_.plan(painter, window, values_ == Values::presentation);
+    if (background.color) {
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRectF(0, 0, frame.width(), frame.height()), *background.color);
+        painter.restore();
+    }
+    foldedBackground_ = background.foldedLayer;
     paint(painter, window.contentView()->layer());
+    foldedBackground_ = nullptr;
 }
 
 void LayerCompositor::paintLayer(QPainter& painter, const ui::Layer& layer,
@@ -233,11 +170,7 @@ void LayerCompositor::paintLayer(QPainter& painter, const ui::Layer& layer,
         return;
     }
     ui::LayerState presented;
-    const bool animated = values_ == Values::presentation && layer.hasAnimations();
-    if (animated) {
-        presented = layer.presentation();
-    }
-    const ui::LayerState& state = animated ? presented : layer.modelState();
+    const ui::LayerState& state = drawnState(layer, values_ == Values::presentation, presented);
     const double opacity = parentOpacity * std::clamp(state.opacity, 0.0, 1.0);
     if (opacity <= 0) {
         return;
@@ -292,7 +225,7 @@ void LayerCompositor::paintBody(QPainter& painter, const ui::Layer& layer,
         painter.setClipPath(clip, Qt::IntersectClip);
     }
 
-    if (state.backgroundColor && state.backgroundColor->alpha > 0) {
+    if (state.backgroundColor && state.backgroundColor->alpha > 0 && &layer != foldedBackground_) {
         if (radius > 0) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(toQColor(*state.backgroundColor));
@@ -493,28 +426,7 @@ void LayerCompositor::paintContentsImage(QPainter& painter, const ui::Layer& lay
         cache.scaledIsCurrent = false;
         cache.requestedSize = QSize();
     }
-    const double iw = image->width();
-    const double ih = image->height();
-    QRectF target = box;
-    switch (layer.contentsGravity()) {
-    case ui::ContentsGravity::resize:
-        break;
-    case ui::ContentsGravity::resizeAspect:
-    case ui::ContentsGravity::resizeAspectFill: {
-        const double sx = box.width() / iw;
-        const double sy = box.height() / ih;
-        const double s = layer.contentsGravity() == ui::ContentsGravity::resizeAspect
-                             ? std::min(sx, sy)
-                             : std::max(sx, sy);
-        target = QRectF(0, 0, iw * s, ih * s);
-        target.moveCenter(box.center());
-        break;
-    }
-    case ui::ContentsGravity::center:
-        target = QRectF(0, 0, iw / layer.contentsScale(), ih / layer.contentsScale());
-        target.moveCenter(box.center());
-        break;
-    }
+    const QRectF target = contentsRect(layer, box);
     if (target.isEmpty()) {
         return;
     }
@@ -523,11 +435,9 @@ void LayerCompositor::paintContentsImage(QPainter& painter, const ui::Layer& lay
     if (deviceWorld.type() <= QTransform::TxScale && deviceWorld.m11() > 0 &&
         deviceWorld.m22() > 0) {
         // Axis-aligned: blit device pixels, from a copy scaled once for this size.
-        const QRectF device = deviceWorld.mapRect(target);
-        const QPoint origin(static_cast<int>(std::lround(device.x())),
-                            static_cast<int>(std::lround(device.y())));
-        const QSize pixels(static_cast<int>(std::lround(device.width())),
-                           static_cast<int>(std::lround(device.height())));
+        const QRect copied = snappedPixels(deviceWorld.mapRect(target));
+        const QPoint origin = copied.topLeft();
+        const QSize pixels = copied.size();
         if (pixels.isEmpty()) {
             return;
         }
@@ -562,22 +472,8 @@ void LayerCompositor::paintContentsImage(QPainter& painter, const ui::Layer& lay
 void LayerCompositor::paintOwnDrawing(QPainter& painter, const ui::Layer& layer,
                                       const QRectF& box) {
     if (const auto* text = dynamic_cast<const ui::TextLayer*>(&layer)) {
-        if (text->string().empty() || box.width() <= 0 || box.height() <= 0) {
-            return;
-        }
-        LayerCache& cache = cacheOf(layer);
-        layOutText(*text, box, painter.device(), cache);
-        if (cache.textOverflows) {
-            painter.save();
-            painter.setClipRect(box, Qt::IntersectClip);
-        }
-        painter.setFont(cache.textFont);
-        painter.setPen(toQColor(text->foregroundColor()));
-        for (const auto& line : cache.textLines) {
-            painter.drawStaticText(box.topLeft() + line.origin, line.text);
-        }
-        if (cache.textOverflows) {
-            painter.restore();
+        if (!text->string().empty() && box.width() > 0 && box.height() > 0) {
+            TextLayerPainter::paint(painter, *text, cacheOf(layer), box);
         }
         return;
     }
