@@ -6,6 +6,7 @@
 #include "base/ManualExecutor.h"
 #include "base/Task.h"
 #include "base/TemporaryDirectory.h"
+#include "base/WorkerPool.h"
 #include "catalog/AppDistributionService.h"
 #include "catalog/BundleCache.h"
 #include "catalog/CatalogService.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -158,6 +160,29 @@ void BM_ReadInfoPlistsRaw(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadInfoPlistsRaw)->Unit(benchmark::kMillisecond);
 
+// The same reads spread over the threads a refresh reads with: what parallel reading can reach.
+void BM_ReadInfoPlistsRawParallel(benchmark::State& state) {
+    const auto& plists = catalog().plists();
+    velmora::base::WorkerPool pool(velmora::base::WorkerPool::helpersForThisMachine());
+    std::atomic<std::size_t> total = 0;
+    for (auto _ : state) {
+        pool.forEach(plists.size(), [&](std::size_t i) {
+            std::array<char, 4096> buffer;
+            const int fd = ::open(plists[i].c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                throw std::system_error(errno, std::generic_category(), "open");
+            }
+            ssize_t n = 0;
+            while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) {
+                total += static_cast<std::size_t>(n);
+            }
+            ::close(fd);
+        });
+    }
+    benchmark::DoNotOptimize(total.load());
+}
+BENCHMARK(BM_ReadInfoPlistsRawParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The bytes and the property-list parse, still without the walk.
 void BM_ReadAndParseInfoPlists(benchmark::State& state) {
     velmora::base::LiveFileSystem files;
@@ -172,24 +197,29 @@ void BM_ReadAndParseInfoPlists(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndParseInfoPlists)->Unit(benchmark::kMillisecond);
 
-// A first refresh: walk, read, localise, check the games, build every record.
+// A first refresh: walk, read, localise, check the games, build every record; with the bundles
+// read on the service's thread alone (argument 0) and with the readers of this machine (-1).
 void BM_FullRefresh(benchmark::State& state) {
     velmora::base::LiveFileSystem files;
     velmora::base::LiveWallClock clock;
     ManualExecutor executor;
     AppDistributionService distribution(executor, files);
+    const std::size_t readers = state.range(0) < 0
+                                    ? velmora::base::WorkerPool::helpersForThisMachine()
+                                    : static_cast<std::size_t>(state.range(0));
     std::size_t apps = 0;
     for (auto _ : state) {
         CatalogService service(executor, {catalog().root()}, distribution, files, clock,
-                               {"de", "en"});
+                               {"de", "en"}, readers);
         apps = runToCompletion(executor, service.refresh()).apps.size();
     }
     if (apps != kBundles) {
         state.SkipWithError("the refresh missed bundles");
     }
     state.counters["bundles"] = static_cast<double>(apps);
+    state.counters["readers"] = static_cast<double>(readers);
 }
-BENCHMARK(BM_FullRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRefresh)->Arg(0)->Arg(-1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A refresh with nothing changed: the same scan, and the comparison that keeps the generation.
 void BM_RefreshUnchanged(benchmark::State& state) {
@@ -207,7 +237,7 @@ void BM_RefreshUnchanged(benchmark::State& state) {
         state.SkipWithError("the generation moved");
     }
 }
-BENCHMARK(BM_RefreshUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A refresh after one bundle's name changed: a new snapshot each time.
 void BM_RefreshAfterOneBundleChanged(benchmark::State& state) {
@@ -233,7 +263,7 @@ void BM_RefreshAfterOneBundleChanged(benchmark::State& state) {
         generation = next;
     }
 }
-BENCHMARK(BM_RefreshAfterOneBundleChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshAfterOneBundleChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Queries of one to eight characters over the 1,000 names; the median and the worst query.
 void BM_SearchQuery(benchmark::State& state) {
