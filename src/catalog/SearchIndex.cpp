@@ -14,6 +14,15 @@ SearchIndex::SearchIndex(const core::CatalogSnapshot& snapshot) {
                                  base::unicode::foldedForMatching(app.displayName),
                                  base::unicode::foldedForMatching(app.bundleName)});
     }
+    byName_.resize(entries_.size());
+    for (std::size_t i = 0; i < byName_.size(); ++i) {
+        byName_[i] = static_cast<std::uint32_t>(i);
+    }
+    // Byte order of NFC UTF-8 is code-point order.
+    std::stable_sort(byName_.begin(), byName_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return std::tie(entries_[a].foldedDisplayName, entries_[a].appID) <
+               std::tie(entries_[b].foldedDisplayName, entries_[b].appID);
+    });
 }
 
 std::vector<SearchResult> SearchIndex::results(std::string_view query) const {
@@ -22,9 +31,11 @@ std::vector<SearchResult> SearchIndex::results(std::string_view query) const {
     if (folded.empty()) {
         return {};
     }
+    // Walked in result order, so each group comes out ordered.
     std::vector<const Entry*> prefixMatches;
     std::vector<const Entry*> substringMatches;
-    for (const auto& entry : entries_) {
+    for (const std::uint32_t index : byName_) {
+        const Entry& entry = entries_[index];
         if (entry.matchedDisplayName.starts_with(folded) ||
             entry.matchedBundleName.starts_with(folded)) {
             prefixMatches.push_back(&entry);
@@ -33,12 +44,6 @@ std::vector<SearchResult> SearchIndex::results(std::string_view query) const {
             substringMatches.push_back(&entry);
         }
     }
-    // Byte order of NFC UTF-8 is code-point order.
-    const auto byName = [](const Entry* a, const Entry* b) {
-        return std::tie(a->foldedDisplayName, a->appID) < std::tie(b->foldedDisplayName, b->appID);
-    };
-    std::sort(prefixMatches.begin(), prefixMatches.end(), byName);
-    std::sort(substringMatches.begin(), substringMatches.end(), byName);
     std::vector<SearchResult> results;
     results.reserve(prefixMatches.size() + substringMatches.size());
     for (const auto* group : {&prefixMatches, &substringMatches}) {

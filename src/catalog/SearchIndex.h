@@ -3,6 +3,7 @@
 #include "catalog/SearchResult.h"
 #include "core/model/CatalogSnapshot.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,8 @@ namespace velmora::catalog {
 
 // The applications of one catalog snapshot, searchable by display name and bundle name,
 // ignoring case and diacritics; a Hangul syllable still being composed matches the syllables it
-// can become. Names are folded once, when the index is built.
+// can become. Names are folded and put in result order once, when the index is built, so that a
+// query only scans.
 class SearchIndex {
 public:
     struct Entry {
@@ -37,6 +39,8 @@ public:
 
 private:
     std::vector<Entry> entries_ = {};
+    // Indices into entries_ by folded display name, then identifier: the order of results.
+    std::vector<std::uint32_t> byName_ = {};
 };
 
 } // namespace velmora::catalog
