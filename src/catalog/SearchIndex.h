@@ -38,9 +38,20 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
 
 private:
+    // Where one entry's matched names lie in matchText_.
+    struct Span {
+        std::uint32_t entry = 0;       // index into entries_
+        std::size_t displayStart = 0;  // its matched display name, then a NUL
+        std::size_t bundleStart = 0;   // its matched bundle name, then a NUL
+        std::size_t end = 0;           // one past the bundle name's NUL
+    };
+
     std::vector<Entry> entries_ = {};
-    // Indices into entries_ by folded display name, then identifier: the order of results.
-    std::vector<std::uint32_t> byName_ = {};
+    // The matched names of every entry, in result order (folded display name, then identifier),
+    // one after the other: a query is found in them by one pass over contiguous text.
+    std::string matchText_ = {};
+    std::vector<Span> spans_ = {}; // in result order
+
 };
 
 } // namespace velmora::catalog
