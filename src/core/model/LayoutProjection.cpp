@@ -141,17 +141,17 @@ std::vector<ProjectedScreen> dateScreens(const LayoutDocument& document,
     for (const LayoutFolder& folder : document.folders) {
         folders.emplace(folder.id, &folder);
     }
-    LocalNames local;
     std::vector<SortEntry> entries;
     const auto add = [&](const std::string& appID, const LayoutItem* item) {
-        if (!names.ids().contains(appID)) {
+        const std::string* folded = names.folded(appID); // of every installed application
+        if (folded == nullptr) {
             return;
         }
         std::optional<base::WallTime> date;
         if (const auto found = dates.find(appID); found != dates.end()) {
             date = sort == SortMode::dateAdded ? found->second.added : found->second.lastOpened;
         }
-        entries.push_back({foldedAppName(appID, names, local), appID, date, item});
+        entries.push_back({*folded, appID, date, item});
     };
     for (const LayoutPage& page : document.pages) {
         for (const LayoutItem& item : page.items) {
