@@ -244,6 +244,7 @@ void BM_FullRefresh(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRefresh)
     ->Args({1000, 0})
+    ->Args({100, 0})
     ->Args({100, -1})
     ->Args({1000, -1})
     ->Args({10000, -1})

@@ -2,8 +2,8 @@
 
 #include <condition_variable>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -48,12 +48,9 @@ private:
     const std::size_t helperCount_;
     std::mutex loopMutex_; // held by the caller for a whole loop
     std::mutex mutex_;
-    std::condition_variable wake_;     // a loop began, or the pool stops
-    std::condition_variable finished_; // the last helper left a loop
-    Loop* loop_ = nullptr;             // guarded by mutex_; the loop helpers may still join
-    std::uint64_t loopNumber_ = 0;     // guarded by mutex_
-    std::size_t busyHelpers_ = 0;      // guarded by mutex_
-    bool stopping_ = false;            // guarded by mutex_
+    std::condition_variable wake_;         // a loop began, or the pool stops
+    std::shared_ptr<Loop> loop_ = nullptr; // guarded by mutex_; the last loop begun
+    bool stopping_ = false;                // guarded by mutex_
     std::vector<std::thread> threads_; // started under loopMutex_
 };
 
