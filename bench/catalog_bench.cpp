@@ -226,11 +226,9 @@ void BM_FullRefresh(benchmark::State& state) {
                                     : static_cast<std::size_t>(state.range(1));
     std::size_t apps = 0;
     for (auto _ : state) {
-        auto service = std::make_unique<CatalogService>(executor,
-                                                        std::vector{catalog(bundles).root()},
-                                                        distribution, files, clock,
-                                                        std::vector<std::string>{"de", "en"},
-                                                        readers);
+        auto service = std::make_unique<CatalogService>(
+            executor, std::vector{catalog(bundles).root()}, distribution, files, clock,
+            std::vector<std::string>{"de", "en"}, readers);
         apps = runToCompletion(executor, service->refresh()).apps.size();
         state.PauseTiming(); // what it kept goes after the refresh, not within it
         service.reset();
@@ -257,8 +255,8 @@ void BM_RefreshUnchanged(benchmark::State& state) {
     velmora::base::LiveWallClock clock;
     ManualExecutor executor;
     AppDistributionService distribution(executor, files);
-    CatalogService service(executor, {catalog(bundlesOf(state)).root()}, distribution, files,
-                           clock, {"en"});
+    CatalogService service(executor, {catalog(bundlesOf(state)).root()}, distribution, files, clock,
+                           {"en"});
     const auto first = runToCompletion(executor, service.refresh()).generation;
     std::uint64_t generation = 0;
     for (auto _ : state) {
@@ -306,15 +304,15 @@ double threadMicroseconds() {
 
 // Queries of one to eight characters over the names. Per query: the median of all samples, the
 // worst sample in wall time and in the thread's own running time (without the time the machine
-// gave to others), and the slowest query's own median (the worst query). The largest result count tells how much a query
-// copies out.
+// gave to others), and the slowest query's own median (the worst query). The largest result count
+// tells how much a query copies out.
 void BM_SearchQuery(benchmark::State& state) {
     velmora::base::LiveFileSystem files;
     velmora::base::LiveWallClock clock;
     ManualExecutor executor;
     AppDistributionService distribution(executor, files);
-    CatalogService service(executor, {catalog(bundlesOf(state)).root()}, distribution, files,
-                           clock, {"en"});
+    CatalogService service(executor, {catalog(bundlesOf(state)).root()}, distribution, files, clock,
+                           {"en"});
     const velmora::catalog::SearchIndex index(runToCompletion(executor, service.refresh()));
     const std::vector<std::string> queries{"k",   "zen",   "Studio", "ta",        "Lomi Cor",
                                            "dra", "é",     "xyz",    "  galhu ",  "FENJOR",

@@ -51,7 +51,7 @@ private:
     std::condition_variable wake_;         // a loop began, or the pool stops
     std::shared_ptr<Loop> loop_ = nullptr; // guarded by mutex_; the last loop begun
     bool stopping_ = false;                // guarded by mutex_
-    std::vector<std::thread> threads_; // started under loopMutex_
+    std::vector<std::thread> threads_;     // started under loopMutex_
 };
 
 } // namespace velmora::base

@@ -28,12 +28,11 @@ void BundleCache::retain(const std::filesystem::path& bundle) {
 }
 
 void BundleCache::keep(const std::filesystem::path& bundle, const base::FileStatus& status,
-                       std::optional<BundleSignature> signature,
-                       core::AppRecord description) {
+                       std::optional<BundleSignature> signature, core::AppRecord description) {
     if (signature && BundleSignature::settledBefore(status, settledBefore_) &&
         signature->settledBefore(settledBefore_)) {
-        entries_.insert_or_assign(bundle.native(),
-                                  Entry{status, std::move(*signature), std::move(description), scan_});
+        entries_.insert_or_assign(
+            bundle.native(), Entry{status, std::move(*signature), std::move(description), scan_});
     } else {
         entries_.erase(bundle.native());
     }

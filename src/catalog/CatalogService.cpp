@@ -208,7 +208,7 @@ CatalogService::productionRoots(const std::optional<fs::path>& homeDirectory) {
 // One leaf's bundle as a refresh found it.
 struct CatalogService::Description {
     std::optional<core::AppRecord> record = std::nullopt; // nothing when the bundle is gone
-    bool kept = false;                                     // from the cache
+    bool kept = false;                                    // from the cache
     // What the cache is to keep, when the bundle was read rather than kept.
     std::optional<core::AppRecord> readDescription = std::nullopt;
     std::optional<BundleSignature> signature = std::nullopt;
@@ -233,17 +233,18 @@ base::Task<core::CatalogSnapshot> CatalogService::performRefresh() {
     bundleCache_.endScan();
     std::vector<core::AppRecord> apps = mergedByID(leaves, descriptions);
     if (currentSnapshot_ && sameRecords(currentSnapshot_->apps, apps)) {
-        // The same list: hand out the new one rather than copy the kept one.
-        co_return core::CatalogSnapshot{currentSnapshot_->generation, std::move(apps)};
+        // The same list: hand out the new one rather than copy the kept one, with the names
+        // already folded for it.
+        co_return core::CatalogSnapshot{currentSnapshot_->generation, std::move(apps),
+                                        currentSnapshot_->names};
     }
     const std::uint64_t generation = currentSnapshot_ ? currentSnapshot_->generation + 1 : 1;
     currentSnapshot_ = core::CatalogSnapshot{generation, std::move(apps)};
     co_return copyOf(*currentSnapshot_);
 }
 
-std::vector<core::AppRecord>
-CatalogService::mergedByID(const std::vector<AppLeaf>& leaves,
-                           std::vector<Description>& descriptions) {
+std::vector<core::AppRecord> CatalogService::mergedByID(const std::vector<AppLeaf>& leaves,
+                                                        std::vector<Description>& descriptions) {
     std::vector<std::size_t> order; // of the leaves with a record, by id, else in leaf order
     order.reserve(descriptions.size());
     for (std::size_t i = 0; i < descriptions.size(); ++i) {
@@ -296,7 +297,7 @@ bool CatalogService::sameRecords(const std::vector<core::AppRecord>& a,
 
 core::CatalogSnapshot CatalogService::copyOf(const core::CatalogSnapshot& snapshot) {
     core::CatalogSnapshot copy{snapshot.generation,
-                               std::vector<core::AppRecord>(snapshot.apps.size())};
+                               std::vector<core::AppRecord>(snapshot.apps.size()), snapshot.names};
     readers_.forEach(
         snapshot.apps.size(), [&](std::size_t i) { copy.apps[i] = snapshot.apps[i]; },
         kRecordsPerReader);

@@ -85,8 +85,8 @@ private:
     const base::FileSystem& fileManager_;          // owned by the composition root
     const base::WallClock& clock_;                 // owned by the composition root
     BundleReader bundleReader_;
-    BundleCache bundleCache_; // what the last scan read
-    base::WorkerPool readers_;  // the threads that examine bundles beside the executor's
+    BundleCache bundleCache_;  // what the last scan read
+    base::WorkerPool readers_; // the threads that examine bundles beside the executor's
     std::optional<core::CatalogSnapshot> currentSnapshot_ = std::nullopt;
     std::shared_ptr<InFlight> inFlight_ = nullptr; // the scan now running, shared with its joiners
 };

@@ -40,10 +40,10 @@ public:
 private:
     // Where one entry's matched names lie in matchText_.
     struct Span {
-        std::uint32_t entry = 0;       // index into entries_
-        std::size_t displayStart = 0;  // its matched display name, then a NUL
-        std::size_t bundleStart = 0;   // its matched bundle name, then a NUL
-        std::size_t end = 0;           // one past the bundle name's NUL
+        std::uint32_t entry = 0;      // index into entries_
+        std::size_t displayStart = 0; // its matched display name, then a NUL
+        std::size_t bundleStart = 0;  // its matched bundle name, then a NUL
+        std::size_t end = 0;          // one past the bundle name's NUL
     };
 
     std::vector<Entry> entries_ = {};
@@ -51,7 +51,6 @@ private:
     // one after the other: a query is found in them by one pass over contiguous text.
     std::string matchText_ = {};
     std::vector<Span> spans_ = {}; // in result order
-
 };
 
 } // namespace velmora::catalog

@@ -276,7 +276,10 @@ TEST_F(CatalogServiceTest, TheGenerationRisesOnlyWhenTheListChanges) {
     auto service = makeService({root(0)});
     const auto first = refresh(service);
     EXPECT_EQ(first.generation, 1u);
-    EXPECT_EQ(refresh(service), first);
+    const auto again = refresh(service);
+    EXPECT_EQ(again, first);
+    // The same list comes with the names already folded for the first.
+    EXPECT_EQ(again.names.of(again.apps), first.names.of(first.apps));
 
     writeFile(bundle / "Contents/Info.plist",
               testing::xmlPropertyList({{"CFBundleIdentifier", "com.a"}, {"CFBundleName", "New"}}));
@@ -512,18 +515,18 @@ TEST_F(CatalogServiceTest, ReadingInParallelGivesWhatReadingAloneGives) {
     const fs::path outside = folder.path() / "outside";
     writeFile(outside / "Icon.icns", "icns");
     for (int i = 0; i < 120; ++i) {
-        const fs::path parent = i % 9 == 4 ? root(i % 2) / ("Group" + std::to_string(i % 3))
-                                           : root(i % 2);
+        const fs::path parent =
+            i % 9 == 4 ? root(i % 2) / ("Group" + std::to_string(i % 3)) : root(i % 2);
         // Every tenth id is used twice, in both roots or twice in one.
         const std::string id = "com.example.app" + std::to_string(i % 10 == 7 ? i - 1 : i);
         const std::string name = (i % 11 == 0 ? "Caf\u00E9 " : "App ") + std::to_string(i);
-        const auto bundle = makeBundle(parent, name + ".app",
-                                       {{"CFBundleIdentifier", id},
-                                        {"CFBundleName", name},
-                                        {"CFBundleIconFile", "Icon"},
-                                        {"LSApplicationCategoryType",
-                                         i % 8 == 0 ? "public.app-category.games" : "utilities"}},
-                                       /*binary=*/i % 5 == 2);
+        const auto bundle = makeBundle(
+            parent, name + ".app",
+            {{"CFBundleIdentifier", id},
+             {"CFBundleName", name},
+             {"CFBundleIconFile", "Icon"},
+             {"LSApplicationCategoryType", i % 8 == 0 ? "public.app-category.games" : "utilities"}},
+            /*binary=*/i % 5 == 2);
         if (i % 6 == 1) {
             addLocalizedStrings(bundle, "en", {{"CFBundleDisplayName", "English " + name}});
         }
@@ -535,8 +538,8 @@ TEST_F(CatalogServiceTest, ReadingInParallelGivesWhatReadingAloneGives) {
             writeFile(bundle / "Contents/Info.plist", "bplist00 not really");
         }
         if (i % 8 == 0) {
-            checker.answers[bundle] = i % 16 == 0 ? AppDistribution::macAppStore
-                                                  : AppDistribution::other;
+            checker.answers[bundle] =
+                i % 16 == 0 ? AppDistribution::macAppStore : AppDistribution::other;
         }
     }
     fs::create_directories(root(0) / "Empty.app");

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cassert>
 #include <deque>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -125,8 +125,8 @@ std::vector<ProjectedScreen> nameScreens(const LayoutDocument& document,
             const std::string_view name =
                 folder == folders.end() ? std::string_view() : folder->second;
             const std::string_view folded = local.emplace_back(base::unicode::folded(name));
-            entries.push_back({folded, local.emplace_back(item.folderID().text()), std::nullopt,
-                               &item});
+            entries.push_back(
+                {folded, local.emplace_back(item.folderID().text()), std::nullopt, &item});
         }
     }
     std::stable_sort(entries.begin(), entries.end(), precedesByName);
