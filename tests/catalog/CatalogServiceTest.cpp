@@ -546,10 +546,15 @@ TEST_F(CatalogServiceTest, ReadingInParallelGivesWhatReadingAloneGives) {
     fs::create_directories(root(1) / ".Hidden.app/Contents");
     fs::create_directory_symlink(root(0) / "App 2.app", root(1) / "Linked.app");
 
+    // An entry of a long listing, examined in parallel, whose type cannot be read.
+    files.injectFailure(base::FaultInjectingFileSystem::Operation::status, root(0) / "App 8.app",
+                        base::SystemError::fromErrno(EIO));
+
     auto alone = makeService({root(0), root(1)}, {"en"}, 0);
     auto together = makeService({root(0), root(1)}, {"en"}, 4);
     const auto first = refresh(alone);
     ASSERT_GT(first.apps.size(), 100u);
+    EXPECT_EQ(find(first, "bundle:com.example.app8"), nullptr);
     EXPECT_EQ(refresh(together), first);
     EXPECT_EQ(refresh(together), first); // kept, generation and all
     EXPECT_EQ(refresh(alone), first);
