@@ -1,11 +1,12 @@
-// The catalog over 1,000 generated bundles: a full refresh beside reading the same Info.plist
-// files raw (the floor: open, read, close, nothing else), a refresh after one bundle changed,
-// a refresh with nothing changed, and search queries over the 1,000 names.
+// The catalog over 100, 1,000 and 10,000 generated bundles: a full refresh beside reading the same
+// Info.plist files raw (the floor: open, read, close, nothing else), a refresh after one bundle
+// changed, a refresh with nothing changed, and search queries over the names.
 #include "base/Clock.h"
 #include "base/LiveFileSystem.h"
 #include "base/ManualExecutor.h"
 #include "base/Task.h"
 #include "base/TemporaryDirectory.h"
+#include "base/WorkerPool.h"
 #include "catalog/AppDistributionService.h"
 #include "catalog/BundleCache.h"
 #include "catalog/CatalogService.h"
@@ -16,14 +17,17 @@
 #include <plist/plist.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -40,6 +44,10 @@ using velmora::catalog::AppDistributionService;
 using velmora::catalog::CatalogService;
 
 constexpr int kBundles = 1000;
+// The sizes the scale figures compare.
+void atEveryScale(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(100)->Arg(1000)->Arg(10000);
+}
 
 void writeFile(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
@@ -86,8 +94,8 @@ std::string nameOf(int index) {
 // half carry a store receipt.
 class GeneratedCatalog {
 public:
-    GeneratedCatalog() {
-        for (int i = 0; i < kBundles; ++i) {
+    explicit GeneratedCatalog(int bundles) {
+        for (int i = 0; i < bundles; ++i) {
             const fs::path folder =
                 i % 10 == 9 ? root() / ("Group " + std::to_string(i % 7)) : root();
             const fs::path bundle = folder / (nameOf(i) + " " + std::to_string(i) + ".app");
@@ -130,14 +138,23 @@ private:
     std::vector<fs::path> plists_;
 };
 
-GeneratedCatalog& catalog() {
-    static GeneratedCatalog generated; // made once, for every benchmark of this run
-    return generated;
+// Made once per size, for every benchmark of this run.
+GeneratedCatalog& catalog(int bundles = kBundles) {
+    static std::map<int, std::unique_ptr<GeneratedCatalog>> generated;
+    auto& made = generated[bundles];
+    if (!made) {
+        made = std::make_unique<GeneratedCatalog>(bundles);
+    }
+    return *made;
+}
+
+int bundlesOf(const benchmark::State& state) {
+    return static_cast<int>(state.range(0));
 }
 
 // The floor: the bytes of every Info.plist, by path, without a walk or a parse.
 void BM_ReadInfoPlistsRaw(benchmark::State& state) {
-    const auto& plists = catalog().plists();
+    const auto& plists = catalog(bundlesOf(state)).plists();
     std::vector<char> buffer(64 * 1024);
     for (auto _ : state) {
         std::size_t total = 0;
@@ -156,7 +173,30 @@ void BM_ReadInfoPlistsRaw(benchmark::State& state) {
     }
     state.counters["bundles"] = static_cast<double>(plists.size());
 }
-BENCHMARK(BM_ReadInfoPlistsRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadInfoPlistsRaw)->Apply(atEveryScale)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same reads spread over the threads a refresh reads with: what parallel reading can reach.
+void BM_ReadInfoPlistsRawParallel(benchmark::State& state) {
+    const auto& plists = catalog().plists();
+    velmora::base::WorkerPool pool(velmora::base::WorkerPool::helpersForThisMachine());
+    std::atomic<std::size_t> total = 0;
+    for (auto _ : state) {
+        pool.forEach(plists.size(), [&](std::size_t i) {
+            std::array<char, 4096> buffer;
+            const int fd = ::open(plists[i].c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                throw std::system_error(errno, std::generic_category(), "open");
+            }
+            ssize_t n = 0;
+            while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) {
+                total += static_cast<std::size_t>(n);
+            }
+            ::close(fd);
+        });
+    }
+    benchmark::DoNotOptimize(total.load());
+}
+BENCHMARK(BM_ReadInfoPlistsRawParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The bytes and the property-list parse, still without the walk.
 void BM_ReadAndParseInfoPlists(benchmark::State& state) {
@@ -172,24 +212,42 @@ void BM_ReadAndParseInfoPlists(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndParseInfoPlists)->Unit(benchmark::kMillisecond);
 
-// A first refresh: walk, read, localise, check the games, build every record.
+// A first refresh: walk, read, localise, check the games, build every record; with the bundles
+// read on the service's thread alone (second argument 0) and with the readers of this machine
+// (-1).
 void BM_FullRefresh(benchmark::State& state) {
     velmora::base::LiveFileSystem files;
     velmora::base::LiveWallClock clock;
     ManualExecutor executor;
     AppDistributionService distribution(executor, files);
+    const int bundles = bundlesOf(state);
+    const std::size_t readers = state.range(1) < 0
+                                    ? velmora::base::WorkerPool::helpersForThisMachine()
+                                    : static_cast<std::size_t>(state.range(1));
     std::size_t apps = 0;
     for (auto _ : state) {
-        CatalogService service(executor, {catalog().root()}, distribution, files, clock,
-                               {"de", "en"});
-        apps = runToCompletion(executor, service.refresh()).apps.size();
+        auto service = std::make_unique<CatalogService>(
+            executor, std::vector{catalog(bundles).root()}, distribution, files, clock,
+            std::vector<std::string>{"de", "en"}, readers);
+        apps = runToCompletion(executor, service->refresh()).apps.size();
+        state.PauseTiming(); // what it kept goes after the refresh, not within it
+        service.reset();
+        state.ResumeTiming();
     }
-    if (apps != kBundles) {
+    if (apps != static_cast<std::size_t>(bundles)) {
         state.SkipWithError("the refresh missed bundles");
     }
     state.counters["bundles"] = static_cast<double>(apps);
+    state.counters["readers"] = static_cast<double>(readers);
 }
-BENCHMARK(BM_FullRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRefresh)
+    ->Args({1000, 0})
+    ->Args({100, 0})
+    ->Args({100, -1})
+    ->Args({1000, -1})
+    ->Args({10000, -1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A refresh with nothing changed: the same scan, and the comparison that keeps the generation.
 void BM_RefreshUnchanged(benchmark::State& state) {
@@ -197,7 +255,8 @@ void BM_RefreshUnchanged(benchmark::State& state) {
     velmora::base::LiveWallClock clock;
     ManualExecutor executor;
     AppDistributionService distribution(executor, files);
-    CatalogService service(executor, {catalog().root()}, distribution, files, clock, {"en"});
+    CatalogService service(executor, {catalog(bundlesOf(state)).root()}, distribution, files, clock,
+                           {"en"});
     const auto first = runToCompletion(executor, service.refresh()).generation;
     std::uint64_t generation = 0;
     for (auto _ : state) {
@@ -207,7 +266,7 @@ void BM_RefreshUnchanged(benchmark::State& state) {
         state.SkipWithError("the generation moved");
     }
 }
-BENCHMARK(BM_RefreshUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshUnchanged)->Apply(atEveryScale)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A refresh after one bundle's name changed: a new snapshot each time.
 void BM_RefreshAfterOneBundleChanged(benchmark::State& state) {
@@ -233,38 +292,64 @@ void BM_RefreshAfterOneBundleChanged(benchmark::State& state) {
         generation = next;
     }
 }
-BENCHMARK(BM_RefreshAfterOneBundleChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshAfterOneBundleChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Queries of one to eight characters over the 1,000 names; the median and the worst query.
+// The time the calling thread has run, in microseconds: unlike the wall clock it stands still
+// while the machine runs something else.
+double threadMicroseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// Queries of one to eight characters over the names. Per query: the median of all samples, the
+// worst sample in wall time and in the thread's own running time (without the time the machine
+// gave to others), and the slowest query's own median (the worst query). The largest result count
+// tells how much a query copies out.
 void BM_SearchQuery(benchmark::State& state) {
     velmora::base::LiveFileSystem files;
     velmora::base::LiveWallClock clock;
     ManualExecutor executor;
     AppDistributionService distribution(executor, files);
-    CatalogService service(executor, {catalog().root()}, distribution, files, clock, {"en"});
+    CatalogService service(executor, {catalog(bundlesOf(state)).root()}, distribution, files, clock,
+                           {"en"});
     const velmora::catalog::SearchIndex index(runToCompletion(executor, service.refresh()));
     const std::vector<std::string> queries{"k",   "zen",   "Studio", "ta",        "Lomi Cor",
                                            "dra", "é",     "xyz",    "  galhu ",  "FENJOR",
                                            "o",   "mi ne", "Bel",    "studio ka", "r"};
-    std::vector<double> samples;
+    std::vector<std::vector<double>> samples(queries.size());
+    double worstOnThread = 0;
     std::size_t found = 0;
+    std::size_t mostResults = 0;
     for (auto _ : state) {
-        for (const auto& query : queries) {
+        for (std::size_t q = 0; q < queries.size(); ++q) {
+            const double threadStart = threadMicroseconds();
             const auto start = std::chrono::steady_clock::now();
-            const auto results = index.results(query);
+            const auto results = index.results(queries[q]);
             const auto end = std::chrono::steady_clock::now();
+            worstOnThread = std::max(worstOnThread, threadMicroseconds() - threadStart);
             found += results.size();
-            samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+            mostResults = std::max(mostResults, results.size());
+            samples[q].push_back(std::chrono::duration<double, std::micro>(end - start).count());
         }
     }
     benchmark::DoNotOptimize(found);
-    std::sort(samples.begin(), samples.end());
-    state.counters["median_us"] = samples[samples.size() / 2];
-    state.counters["worst_us"] = samples.back();
-    state.counters["queries"] = static_cast<double>(samples.size());
-    state.SetItemsProcessed(static_cast<std::int64_t>(samples.size()));
+    std::vector<double> all;
+    double slowestQuery = 0;
+    for (auto& perQuery : samples) {
+        std::sort(perQuery.begin(), perQuery.end());
+        slowestQuery = std::max(slowestQuery, perQuery[perQuery.size() / 2]);
+        all.insert(all.end(), perQuery.begin(), perQuery.end());
+    }
+    std::sort(all.begin(), all.end());
+    state.counters["median_us"] = all[all.size() / 2];
+    state.counters["worst_query_us"] = slowestQuery;
+    state.counters["worst_us"] = all.back();
+    state.counters["worst_on_thread_us"] = worstOnThread;
+    state.counters["most_results"] = static_cast<double>(mostResults);
+    state.SetItemsProcessed(static_cast<std::int64_t>(all.size()));
 }
-BENCHMARK(BM_SearchQuery)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchQuery)->Apply(atEveryScale)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,4 +1,6 @@
-// Projection of a 1,000-application layout into 7 x 5 screens under each sort order.
+// Projection of a layout of 100, 1,000 and 10,000 applications into 7 x 5 screens under each
+// sort order. A first projection of a snapshot folds its names; every later one reuses them, and
+// the benchmark measures those later ones, as the launcher renders them.
 #include "BenchCatalog.h"
 
 #include "core/model/LayoutProjection.h"
@@ -14,8 +16,9 @@ namespace {
 constexpr core::GridSize grid{7, 5};
 
 void BM_Projection(benchmark::State& state) {
-    const auto sort = static_cast<core::SortMode>(state.range(0));
-    const core::CatalogSnapshot snapshot = bench::syntheticCatalog(1000);
+    const auto count = static_cast<std::uint32_t>(state.range(0));
+    const auto sort = static_cast<core::SortMode>(state.range(1));
+    const core::CatalogSnapshot snapshot = bench::syntheticCatalog(count);
     core::LayoutDocument document = bench::emptyLayout();
     core::ReconcileDiagnostics diagnostics;
     core::LayoutReconciliation::appendInFirstLayoutOrder(snapshot.apps, document, 35,
@@ -37,12 +40,16 @@ void BM_Projection(benchmark::State& state) {
     }
     state.SetLabel(std::string(core::toString(sort)));
 }
-BENCHMARK(BM_Projection)
-    ->Arg(static_cast<int>(core::SortMode::custom))
-    ->Arg(static_cast<int>(core::SortMode::name))
-    ->Arg(static_cast<int>(core::SortMode::dateAdded))
-    ->Arg(static_cast<int>(core::SortMode::lastOpened))
-    ->Unit(benchmark::kMicrosecond);
+
+void everyOrderAtEveryScale(benchmark::internal::Benchmark* benchmark) {
+    for (const int count : {100, 1000, 10000}) {
+        for (const auto sort : {core::SortMode::custom, core::SortMode::name,
+                                core::SortMode::dateAdded, core::SortMode::lastOpened}) {
+            benchmark->Args({count, static_cast<int>(sort)});
+        }
+    }
+}
+BENCHMARK(BM_Projection)->Apply(everyOrderAtEveryScale)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace velmora

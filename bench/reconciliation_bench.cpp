@@ -1,6 +1,7 @@
-// Placement of a catalog into the layout: a first layout of 1,000 applications, and a later
-// catalog in which 20 applications were removed and 20 added. The floor is the fold and sort of
-// the same 1,000 names with the same comparison, which any placement in name order has to pay.
+// Placement of a catalog into the layout: a first layout of 100, 1,000 and 10,000 applications,
+// and a later catalog in which a fiftieth of them were removed and as many added (20 of 1,000).
+// The floor is the fold and sort of the same names with the same comparison, which any
+// placement in name order has to pay.
 #include "BenchCatalog.h"
 
 #include "core/model/LayoutMutationAlgorithms.h"
@@ -16,7 +17,14 @@ namespace {
 using core::LayoutReconciliation;
 
 constexpr std::int64_t capacity = 35; // 7 x 5
-constexpr std::uint32_t catalogSize = 1000;
+
+void atEveryScale(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(100)->Arg(1000)->Arg(10000);
+}
+
+std::uint32_t sizeOf(const benchmark::State& state) {
+    return static_cast<std::uint32_t>(state.range(0));
+}
 
 core::LayoutDocument firstLayoutOf(const core::CatalogSnapshot& snapshot) {
     core::LayoutDocument document = bench::emptyLayout();
@@ -27,7 +35,7 @@ core::LayoutDocument firstLayoutOf(const core::CatalogSnapshot& snapshot) {
 }
 
 void BM_FirstLayoutOrderFloor(benchmark::State& state) {
-    const core::CatalogSnapshot snapshot = bench::syntheticCatalog(catalogSize);
+    const core::CatalogSnapshot snapshot = bench::syntheticCatalog(sizeOf(state));
     for (auto _ : state) {
         std::vector<LayoutReconciliation::FirstLayoutKey> keys;
         keys.reserve(snapshot.apps.size());
@@ -38,11 +46,11 @@ void BM_FirstLayoutOrderFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(keys.data());
     }
 }
-BENCHMARK(BM_FirstLayoutOrderFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstLayoutOrderFloor)->Apply(atEveryScale)->Unit(benchmark::kMicrosecond);
 
 // The sort alone, with the names folded beforehand.
 void BM_FirstLayoutSortOfFoldedKeys(benchmark::State& state) {
-    const core::CatalogSnapshot snapshot = bench::syntheticCatalog(catalogSize);
+    const core::CatalogSnapshot snapshot = bench::syntheticCatalog(sizeOf(state));
     std::vector<LayoutReconciliation::FirstLayoutKey> folded;
     for (const core::AppRecord& record : snapshot.apps) {
         folded.push_back(LayoutReconciliation::firstLayoutKey(record));
@@ -53,10 +61,10 @@ void BM_FirstLayoutSortOfFoldedKeys(benchmark::State& state) {
         benchmark::DoNotOptimize(keys.data());
     }
 }
-BENCHMARK(BM_FirstLayoutSortOfFoldedKeys)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstLayoutSortOfFoldedKeys)->Apply(atEveryScale)->Unit(benchmark::kMicrosecond);
 
 void BM_FirstLayoutPlacement(benchmark::State& state) {
-    const core::CatalogSnapshot snapshot = bench::syntheticCatalog(catalogSize);
+    const core::CatalogSnapshot snapshot = bench::syntheticCatalog(sizeOf(state));
     for (auto _ : state) {
         core::LayoutDocument document = bench::emptyLayout();
         core::ReconcileDiagnostics diagnostics;
@@ -65,14 +73,16 @@ void BM_FirstLayoutPlacement(benchmark::State& state) {
         benchmark::DoNotOptimize(document.pages.data());
     }
 }
-BENCHMARK(BM_FirstLayoutPlacement)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstLayoutPlacement)->Apply(atEveryScale)->Unit(benchmark::kMicrosecond);
 
 // What a reconciliation does with a later snapshot, short of saving: work on a copy, find what is
 // new and what is missing, place the new applications and validate the result.
-void BM_ReconcileTwentyAddedTwentyRemoved(benchmark::State& state) {
-    const core::LayoutDocument committed = firstLayoutOf(bench::syntheticCatalog(catalogSize));
-    core::CatalogSnapshot snapshot = bench::syntheticCatalog(catalogSize - 20, 20);
-    const core::CatalogSnapshot added = bench::syntheticCatalog(20, 5000);
+void BM_ReconcileAFiftiethAddedAndRemoved(benchmark::State& state) {
+    const std::uint32_t size = sizeOf(state);
+    const std::uint32_t changed = size / 50;
+    const core::LayoutDocument committed = firstLayoutOf(bench::syntheticCatalog(size));
+    core::CatalogSnapshot snapshot = bench::syntheticCatalog(size - changed, changed);
+    const core::CatalogSnapshot added = bench::syntheticCatalog(changed, 5 * size);
     snapshot.apps.insert(snapshot.apps.end(), added.apps.begin(), added.apps.end());
 
     for (auto _ : state) {
@@ -98,7 +108,7 @@ void BM_ReconcileTwentyAddedTwentyRemoved(benchmark::State& state) {
         benchmark::DoNotOptimize(copy.pages.data());
     }
 }
-BENCHMARK(BM_ReconcileTwentyAddedTwentyRemoved)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReconcileAFiftiethAddedAndRemoved)->Apply(atEveryScale)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace velmora

@@ -12,23 +12,27 @@ void BundleCache::beginScan(base::WallTime now) {
 }
 
 const core::AppRecord* BundleCache::find(const std::filesystem::path& bundle,
-                                         const base::FileStatus& status) {
+                                         const base::FileStatus& status) const {
     const auto found = entries_.find(bundle.native());
     if (found == entries_.end() || found->second.status != status ||
         !found->second.signature.isCurrent(fileSystem_)) {
         return nullptr;
     }
-    found->second.scan = scan_;
     return &found->second.description;
 }
 
+void BundleCache::retain(const std::filesystem::path& bundle) {
+    if (const auto found = entries_.find(bundle.native()); found != entries_.end()) {
+        found->second.scan = scan_;
+    }
+}
+
 void BundleCache::keep(const std::filesystem::path& bundle, const base::FileStatus& status,
-                       std::optional<BundleSignature> signature,
-                       const core::AppRecord& description) {
+                       std::optional<BundleSignature> signature, core::AppRecord description) {
     if (signature && BundleSignature::settledBefore(status, settledBefore_) &&
         signature->settledBefore(settledBefore_)) {
-        entries_.insert_or_assign(bundle.native(),
-                                  Entry{status, std::move(*signature), description, scan_});
+        entries_.insert_or_assign(
+            bundle.native(), Entry{status, std::move(*signature), std::move(description), scan_});
     } else {
         entries_.erase(bundle.native());
     }

@@ -28,15 +28,19 @@ public:
     void beginScan(base::WallTime now);
 
     // The description kept for `bundle`, whose folder has `status`, while that status and
-    // every status its reading depended on still hold; nothing otherwise.
+    // every status its reading depended on still hold; nothing otherwise. Only examines, so
+    // several threads may ask at once while nothing changes the cache.
     const core::AppRecord* find(const std::filesystem::path& bundle,
-                                const base::FileStatus& status);
+                                const base::FileStatus& status) const;
+
+    // Keeps the description that find() gave for `bundle` through this scan.
+    void retain(const std::filesystem::path& bundle);
 
     // Keeps `description` (the record's fields that the bundle gives itself), read with `signature`
     // from `bundle` whose folder had `status`, when the signature is known and everything in it had
     // settled before the scan began.
     void keep(const std::filesystem::path& bundle, const base::FileStatus& status,
-              std::optional<BundleSignature> signature, const core::AppRecord& description);
+              std::optional<BundleSignature> signature, core::AppRecord description);
 
     // Forgets the bundles that the scan did not describe.
     void endScan();

@@ -6,10 +6,10 @@
 #include "core/model/LauncherError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <coroutine>
 #include <exception>
-#include <map>
 #include <set>
 #include <utility>
 
@@ -32,6 +32,12 @@ bool hasAppExtension(std::string_view name) {
         return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
     });
 }
+
+// An lstat takes a few microseconds, about what waking the readers costs, so only a longer
+// listing is examined in parallel.
+constexpr std::size_t kEntriesPerReader = 16;
+// Copying or comparing a record takes a microsecond or two.
+constexpr std::size_t kRecordsPerReader = 32;
 
 bool isHidden(const std::string& name) {
     return name.starts_with('.');
@@ -152,10 +158,12 @@ private:
 CatalogService::CatalogService(base::Executor& executor, std::vector<fs::path> roots,
                                AppDistributionChecking& distributionChecker,
                                const base::FileSystem& fileManager, const base::WallClock& clock,
-                               std::vector<std::string> preferredLanguages)
+                               std::vector<std::string> preferredLanguages,
+                               std::size_t readingThreads)
     : executor_(executor), roots_(std::move(roots)), distributionChecker_(distributionChecker),
       fileManager_(fileManager), clock_(clock),
-      bundleReader_(fileManager, std::move(preferredLanguages)), bundleCache_(fileManager) {
+      bundleReader_(fileManager, std::move(preferredLanguages)), bundleCache_(fileManager),
+      readers_(readingThreads) {
     for (auto& root : roots_) {
         root = root.lexically_normal();
         if (root.has_relative_path() && !root.has_filename()) {
@@ -197,82 +205,136 @@ CatalogService::productionRoots(const std::optional<fs::path>& homeDirectory) {
     return roots;
 }
 
+// One leaf's bundle as a refresh found it.
+struct CatalogService::Description {
+    std::optional<core::AppRecord> record = std::nullopt; // nothing when the bundle is gone
+    bool kept = false;                                    // from the cache
+    // What the cache is to keep, when the bundle was read rather than kept.
+    std::optional<core::AppRecord> readDescription = std::nullopt;
+    std::optional<BundleSignature> signature = std::nullopt;
+};
+
 base::Task<core::CatalogSnapshot> CatalogService::performRefresh() {
-    struct Entry {
-        core::AppRecord record;
-        std::size_t rootIndex = 0;
-    };
-    std::map<std::string, Entry> table; // by id, in byte order (code-point order of NFC text)
     bundleCache_.beginScan(clock_.now());
+    std::vector<AppLeaf> leaves;
+    std::vector<Description> descriptions;
     for (std::size_t rootIndex = 0; rootIndex < roots_.size(); ++rootIndex) {
-        for (auto& record : co_await scanRoot(rootIndex)) {
-            const auto [found, inserted] = table.try_emplace(record.id);
-            if (inserted) {
-                found->second = Entry{std::move(record), rootIndex};
-            } else if (found->second.rootIndex == rootIndex &&
-                       normalized(record.url.native()) <
-                           normalized(found->second.record.url.native())) {
-                // NFC, so that equal names compare equal.
-                found->second.record = std::move(record);
+        const std::size_t first = leaves.size();
+        collectRoot(rootIndex, leaves);
+        describeBundles(leaves, first, descriptions);
+        for (std::size_t i = first; i < descriptions.size(); ++i) {
+            core::AppRecord* record = descriptions[i].record ? &*descriptions[i].record : nullptr;
+            if (record && record->categoryType &&
+                core::GameCategory::isGame(*record->categoryType)) {
+                record->isAppStoreGame = co_await isStoreGame(*record);
             }
-            // An entry from an earlier root, or with an earlier path, stays.
         }
     }
     bundleCache_.endScan();
-    std::vector<core::AppRecord> apps;
-    apps.reserve(table.size());
-    for (auto& [id, entry] : table) {
-        apps.push_back(std::move(entry.record));
-    }
-    if (currentSnapshot_ && currentSnapshot_->apps == apps) {
-        // The same list: hand out the new one rather than copy the kept one.
-        co_return core::CatalogSnapshot{currentSnapshot_->generation, std::move(apps)};
+    std::vector<core::AppRecord> apps = mergedByID(leaves, descriptions);
+    if (currentSnapshot_ && sameRecords(currentSnapshot_->apps, apps)) {
+        // The same list: hand out the new one rather than copy the kept one, with the names
+        // already folded for it.
+        co_return core::CatalogSnapshot{currentSnapshot_->generation, std::move(apps),
+                                        currentSnapshot_->names};
     }
     const std::uint64_t generation = currentSnapshot_ ? currentSnapshot_->generation + 1 : 1;
     currentSnapshot_ = core::CatalogSnapshot{generation, std::move(apps)};
-    co_return *currentSnapshot_;
+    co_return copyOf(*currentSnapshot_);
 }
 
-base::Task<std::vector<core::AppRecord>> CatalogService::scanRoot(std::size_t rootIndex) {
+std::vector<core::AppRecord> CatalogService::mergedByID(const std::vector<AppLeaf>& leaves,
+                                                        std::vector<Description>& descriptions) {
+    std::vector<std::size_t> order; // of the leaves with a record, by id, else in leaf order
+    order.reserve(descriptions.size());
+    for (std::size_t i = 0; i < descriptions.size(); ++i) {
+        if (descriptions[i].record) {
+            order.push_back(i);
+        }
+    }
+    const auto recordOf = [&](std::size_t i) -> core::AppRecord& {
+        return *descriptions[i].record;
+    };
+    // Byte order of the ids: code-point order of NFC text.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return recordOf(a).id < recordOf(b).id; });
+    std::vector<core::AppRecord> apps;
+    for (std::size_t start = 0; start < order.size();) {
+        std::size_t winner = order[start];
+        std::size_t end = start + 1;
+        for (; end < order.size() && recordOf(order[end]).id == recordOf(winner).id; ++end) {
+            // An entry from an earlier root, or with an earlier path, stays; NFC, so that equal
+            // names compare equal.
+            const std::size_t candidate = order[end];
+            if (leaves[candidate].rootIndex == leaves[winner].rootIndex &&
+                normalized(recordOf(candidate).url.native()) <
+                    normalized(recordOf(winner).url.native())) {
+                winner = candidate;
+            }
+        }
+        apps.push_back(std::move(recordOf(winner)));
+        start = end;
+    }
+    return apps;
+}
+
+bool CatalogService::sameRecords(const std::vector<core::AppRecord>& a,
+                                 const std::vector<core::AppRecord>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    std::atomic<bool> differ = false;
+    readers_.forEach(
+        a.size(),
+        [&](std::size_t i) {
+            if (!differ.load(std::memory_order_relaxed) && a[i] != b[i]) {
+                differ.store(true, std::memory_order_relaxed);
+            }
+        },
+        kRecordsPerReader);
+    return !differ.load();
+}
+
+core::CatalogSnapshot CatalogService::copyOf(const core::CatalogSnapshot& snapshot) {
+    core::CatalogSnapshot copy{snapshot.generation,
+                               std::vector<core::AppRecord>(snapshot.apps.size()), snapshot.names};
+    readers_.forEach(
+        snapshot.apps.size(), [&](std::size_t i) { copy.apps[i] = snapshot.apps[i]; },
+        kRecordsPerReader);
+    return copy;
+}
+
+void CatalogService::collectRoot(std::size_t rootIndex, std::vector<AppLeaf>& leaves) {
     const fs::path& root = roots_[rootIndex];
     if (!fileManager_.exists(root)) {
-        co_return {};
+        return;
     }
-    std::vector<AppLeaf> leaves;
-    bool listed = true;
     try {
-        leaves = collectLeaves(root, rootIndex);
+        collectLeaves(root, rootIndex, leaves);
     } catch (const base::SystemError&) {
-        listed = false;
-    }
-    if (!listed) {
         throw core::LauncherError::catalogUnavailable(
             "a configured root failed enumeration (root " + std::to_string(rootIndex) + ")");
     }
-    std::vector<core::AppRecord> records;
-    records.reserve(leaves.size());
-    for (auto& leaf : leaves) {
-        if (auto record = co_await makeRecord(std::move(leaf))) {
-            records.push_back(std::move(*record));
-        }
-    }
-    co_return records;
 }
 
-std::vector<AppLeaf> CatalogService::collectLeaves(const fs::path& root,
-                                                   std::size_t rootIndex) const {
+void CatalogService::collectLeaves(const fs::path& root, std::size_t rootIndex,
+                                   std::vector<AppLeaf>& leaves) {
     struct Folder {
         fs::path path;
         std::optional<std::pair<std::uint64_t, std::uint64_t>> identity; // (device, inode)
         bool wasFolder = true; // a folder when the walk found it
     };
-    std::vector<AppLeaf> leaves;
+    struct Found {
+        fs::path path;
+        std::optional<base::FileStatus> status; // nothing when gone or unreadable
+    };
     std::set<std::pair<std::uint64_t, std::uint64_t>> visited; // a bind mount can lead back
     std::vector<Folder> stack(1, Folder{root, std::nullopt, false});
     if (struct stat status{}; ::stat(root.c_str(), &status) == 0) {
         stack.front().identity = {status.st_dev, status.st_ino}; // the root may be a link
         stack.front().wasFolder = S_ISDIR(status.st_mode);
     }
+    std::vector<Found> found;
     while (!stack.empty()) {
         const Folder folder = std::move(stack.back());
         stack.pop_back();
@@ -288,14 +350,22 @@ std::vector<AppLeaf> CatalogService::collectLeaves(const fs::path& root,
             }
             throw; // any other failure ends the walk
         }
-        for (const auto& name : names) {
-            fs::path entry = folder.path / name;
-            std::optional<base::FileStatus> status;
-            try {
-                status = fileManager_.status(entry);
-            } catch (const base::SystemError&) {
-                continue; // flags unreadable
-            }
+        found.assign(names.size(), Found{});
+        readers_.forEach(
+            names.size(),
+            [&](std::size_t i) {
+                found[i].path = folder.path / names[i];
+                try {
+                    found[i].status = fileManager_.status(found[i].path);
+                } catch (const base::SystemError&) {
+                    // flags unreadable: skipped like a vanished entry
+                }
+            },
+            kEntriesPerReader);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string& name = names[i];
+            fs::path& entry = found[i].path;
+            const auto& status = found[i].status;
             if (!status) {
                 continue;
             }
@@ -330,45 +400,68 @@ std::vector<AppLeaf> CatalogService::collectLeaves(const fs::path& root,
             }
         }
     }
-    return leaves;
 }
 
-std::optional<core::AppRecord> CatalogService::describeBundle(const AppLeaf& leaf) {
+void CatalogService::describeBundles(std::vector<AppLeaf>& leaves, std::size_t first,
+                                     std::vector<Description>& descriptions) {
+    descriptions.resize(leaves.size());
+    readers_.forEach(leaves.size() - first, [&](std::size_t n) {
+        const std::size_t i = first + n;
+        Description& description = descriptions[i];
+        description = describeBundle(leaves[i]);
+        if (!description.record) {
+            return;
+        }
+        if (!description.kept) {
+            description.readDescription = *description.record;
+        }
+        description.record = makeRecord(std::move(leaves[i]), std::move(*description.record));
+    });
+    for (std::size_t i = first; i < leaves.size(); ++i) {
+        Description& description = descriptions[i];
+        if (!description.record) {
+            continue;
+        }
+        const fs::path& bundle = description.record->url; // the leaf's canonical path
+        if (description.kept) {
+            bundleCache_.retain(bundle);
+        } else {
+            bundleCache_.keep(bundle, leaves[i].status, std::move(description.signature),
+                              std::move(*description.readDescription));
+        }
+    }
+}
+
+CatalogService::Description CatalogService::describeBundle(const AppLeaf& leaf) const {
     if (const auto* kept = bundleCache_.find(leaf.canonicalURL, leaf.status)) {
-        return *kept;
+        return Description{*kept, true};
     }
-    std::optional<BundleSignature> signature;
-    const auto info = bundleReader_.read(leaf.canonicalURL, signature);
-    if (!info) {
-        return std::nullopt; // removed since the walk found it
+    Description description;
+    const auto info = bundleReader_.read(leaf.canonicalURL, description.signature);
+    if (info) {
+        description.record = descriptionOf(leaf.canonicalURL, *info);
     }
-    core::AppRecord description = descriptionOf(leaf.canonicalURL, *info);
-    bundleCache_.keep(leaf.canonicalURL, leaf.status, std::move(signature), description);
     return description;
 }
 
-base::Task<std::optional<core::AppRecord>> CatalogService::makeRecord(AppLeaf leaf) {
-    auto described = describeBundle(leaf);
-    if (!described) {
-        co_return std::nullopt;
-    }
-    core::AppRecord record = std::move(*described);
+core::AppRecord CatalogService::makeRecord(AppLeaf leaf, core::AppRecord description) {
+    core::AppRecord record = std::move(description);
     record.isSymbolicLink = leaf.isSymbolicLink;
     record.isSystem = isUnderSystem(leaf.canonicalURL) || isUnderSystem(leaf.sourceURL);
     record.deletionCandidate = !record.isSystem;
-    if (record.categoryType && core::GameCategory::isGame(*record.categoryType)) {
-        AppDistribution distribution = AppDistribution::unknown;
-        try {
-            distribution =
-                co_await distributionChecker_.distribution(leaf.canonicalURL, record.bundleID);
-        } catch (...) {
-            distribution = AppDistribution::unknown; // not a store game
-        }
-        record.isAppStoreGame = distribution == AppDistribution::macAppStore;
-    }
     record.url = std::move(leaf.canonicalURL);
     record.sourceURL = std::move(leaf.sourceURL);
-    co_return record;
+    return record;
+}
+
+base::Task<bool> CatalogService::isStoreGame(const core::AppRecord& record) {
+    AppDistribution distribution = AppDistribution::unknown;
+    try {
+        distribution = co_await distributionChecker_.distribution(record.url, record.bundleID);
+    } catch (...) {
+        distribution = AppDistribution::unknown; // not a store game
+    }
+    co_return distribution == AppDistribution::macAppStore;
 }
 
 } // namespace velmora::catalog

@@ -3,6 +3,7 @@
 #include "catalog/SearchResult.h"
 #include "core/model/CatalogSnapshot.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,8 @@ namespace velmora::catalog {
 
 // The applications of one catalog snapshot, searchable by display name and bundle name,
 // ignoring case and diacritics; a Hangul syllable still being composed matches the syllables it
-// can become. Names are folded once, when the index is built.
+// can become. Names are folded and put in result order once, when the index is built, so that a
+// query only scans.
 class SearchIndex {
 public:
     struct Entry {
@@ -36,7 +38,19 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
 
 private:
+    // Where one entry's matched names lie in matchText_.
+    struct Span {
+        std::uint32_t entry = 0;      // index into entries_
+        std::size_t displayStart = 0; // its matched display name, then a NUL
+        std::size_t bundleStart = 0;  // its matched bundle name, then a NUL
+        std::size_t end = 0;          // one past the bundle name's NUL
+    };
+
     std::vector<Entry> entries_ = {};
+    // The matched names of every entry, in result order (folded display name, then identifier),
+    // one after the other: a query is found in them by one pass over contiguous text.
+    std::string matchText_ = {};
+    std::vector<Span> spans_ = {}; // in result order
 };
 
 } // namespace velmora::catalog

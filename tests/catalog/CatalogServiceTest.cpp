@@ -34,9 +34,10 @@ protected:
     fs::path root(int index) const { return folder.path() / ("root" + std::to_string(index)); }
 
     CatalogService makeService(std::vector<fs::path> roots,
-                               std::vector<std::string> languages = {"en"}) {
+                               std::vector<std::string> languages = {"en"},
+                               std::size_t readers = 3) {
         return CatalogService(executor, std::move(roots), checker, files, clock,
-                              std::move(languages));
+                              std::move(languages), readers);
     }
 
     core::CatalogSnapshot refresh(CatalogService& service) {
@@ -275,7 +276,10 @@ TEST_F(CatalogServiceTest, TheGenerationRisesOnlyWhenTheListChanges) {
     auto service = makeService({root(0)});
     const auto first = refresh(service);
     EXPECT_EQ(first.generation, 1u);
-    EXPECT_EQ(refresh(service), first);
+    const auto again = refresh(service);
+    EXPECT_EQ(again, first);
+    // The same list comes with the names already folded for the first.
+    EXPECT_EQ(again.names.of(again.apps), first.names.of(first.apps));
 
     writeFile(bundle / "Contents/Info.plist",
               testing::xmlPropertyList({{"CFBundleIdentifier", "com.a"}, {"CFBundleName", "New"}}));
@@ -503,6 +507,64 @@ TEST_F(CatalogServiceTest, AScanThatFailsFailsEveryCallerThatJoinedIt) {
         }
     }
     EXPECT_EQ(checker.calls, 1);
+}
+
+// Many bundles of every kind the scan meets, read by several threads and by one: the same
+// snapshots, the same generations, and the same bundles kept or read again.
+TEST_F(CatalogServiceTest, ReadingInParallelGivesWhatReadingAloneGives) {
+    const fs::path outside = folder.path() / "outside";
+    writeFile(outside / "Icon.icns", "icns");
+    for (int i = 0; i < 120; ++i) {
+        const fs::path parent =
+            i % 9 == 4 ? root(i % 2) / ("Group" + std::to_string(i % 3)) : root(i % 2);
+        // Every tenth id is used twice, in both roots or twice in one.
+        const std::string id = "com.example.app" + std::to_string(i % 10 == 7 ? i - 1 : i);
+        const std::string name = (i % 11 == 0 ? "Caf\u00E9 " : "App ") + std::to_string(i);
+        const auto bundle = makeBundle(
+            parent, name + ".app",
+            {{"CFBundleIdentifier", id},
+             {"CFBundleName", name},
+             {"CFBundleIconFile", "Icon"},
+             {"LSApplicationCategoryType", i % 8 == 0 ? "public.app-category.games" : "utilities"}},
+            /*binary=*/i % 5 == 2);
+        if (i % 6 == 1) {
+            addLocalizedStrings(bundle, "en", {{"CFBundleDisplayName", "English " + name}});
+        }
+        if (i % 13 == 3) {
+            fs::create_directories(bundle / "Contents/Resources");
+            fs::create_symlink(outside / "Icon.icns", bundle / "Contents/Resources/Icon.icns");
+        }
+        if (i % 17 == 5) {
+            writeFile(bundle / "Contents/Info.plist", "bplist00 not really");
+        }
+        if (i % 8 == 0) {
+            checker.answers[bundle] =
+                i % 16 == 0 ? AppDistribution::macAppStore : AppDistribution::other;
+        }
+    }
+    fs::create_directories(root(0) / "Empty.app");
+    fs::create_directories(root(1) / ".Hidden.app/Contents");
+    fs::create_directory_symlink(root(0) / "App 2.app", root(1) / "Linked.app");
+
+    // An entry of a long listing, examined in parallel, whose type cannot be read.
+    files.injectFailure(base::FaultInjectingFileSystem::Operation::status, root(0) / "App 8.app",
+                        base::SystemError::fromErrno(EIO));
+
+    auto alone = makeService({root(0), root(1)}, {"en"}, 0);
+    auto together = makeService({root(0), root(1)}, {"en"}, 4);
+    const auto first = refresh(alone);
+    ASSERT_GT(first.apps.size(), 100u);
+    EXPECT_EQ(find(first, "bundle:com.example.app8"), nullptr);
+    EXPECT_EQ(refresh(together), first);
+    EXPECT_EQ(refresh(together), first); // kept, generation and all
+    EXPECT_EQ(refresh(alone), first);
+
+    writeFile(root(0) / "App 10.app/Contents/Info.plist",
+              testing::xmlPropertyList({{"CFBundleIdentifier", "com.changed"}}));
+    fs::remove_all(root(1) / "App 15.app");
+    const auto second = refresh(alone);
+    EXPECT_EQ(second.generation, 2u);
+    EXPECT_EQ(refresh(together), second);
 }
 
 TEST(CatalogServiceRootsTest, ProductionRootsPutTheUsersFolderBetweenTheSystemOnes) {

@@ -1,6 +1,11 @@
 #include "catalog/SearchIndex.h"
 
+#include "base/Unicode.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
 
 namespace velmora::catalog {
 namespace {
@@ -86,6 +91,45 @@ TEST(SearchIndexHangulTest, ASyllableStillBeingComposedMatchesTheFinishedOne) {
     // the letters of 한 (U+1112...) come before 漢.
     EXPECT_EQ(idsOf(index.results("dict")),
               (std::vector<std::string>{"bundle:kanji", "bundle:hangul"}));
+}
+
+// The index finds a query in all its names at once; checking each name on its own must give the
+// same results in the same order, also for queries that would span two names.
+TEST(SearchIndexScanTest, FindsWhatCheckingEachNameFinds) {
+    const std::vector<std::string> syllables{"ka", "Lo", "mi", "\u00C9t", "ra", "zu", " ", "na"};
+    core::CatalogSnapshot snapshot{1, {}};
+    for (int i = 0; i < 300; ++i) {
+        std::string display = syllables[i % 8] + syllables[(i / 8) % 8] + syllables[(i / 64) % 8];
+        std::string bundle = i % 3 == 0 ? syllables[(i * 5) % 8] + "app" : display;
+        snapshot.apps.push_back(app("bundle:id" + std::to_string(i % 290), display, bundle));
+    }
+    snapshot.apps.push_back(app("bundle:empty", "", "x")); // an empty display name
+    const SearchIndex index(snapshot);
+
+    const auto expected = [&](const std::string& query) {
+        const std::string folded = base::unicode::foldedForMatching(query);
+        std::vector<std::tuple<int, std::string, std::string, std::string>> found;
+        for (const auto& record : snapshot.apps) {
+            const std::string display = base::unicode::foldedForMatching(record.displayName);
+            const std::string bundle = base::unicode::foldedForMatching(record.bundleName);
+            const bool prefix = display.starts_with(folded) || bundle.starts_with(folded);
+            if (prefix || display.find(folded) != std::string::npos ||
+                bundle.find(folded) != std::string::npos) {
+                found.emplace_back(prefix ? 0 : 1, base::unicode::folded(record.displayName),
+                                   record.id, record.displayName);
+            }
+        }
+        std::stable_sort(found.begin(), found.end());
+        std::vector<SearchResult> results;
+        for (const auto& [group, name, id, display] : found) {
+            results.push_back(SearchResult{id, display});
+        }
+        return results;
+    };
+    for (const std::string query : {"k", "a", "ka", "alo", "ra zu", "et", "\u00E9t", "o", "app",
+                                    "kaloka", "pk", "mika", "x", "aka"}) {
+        EXPECT_EQ(index.results(query), expected(query)) << query;
+    }
 }
 
 TEST_F(SearchIndexTest, BlankQueriesFindNothing) {

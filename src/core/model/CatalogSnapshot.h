@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/AppRecord.h"
+#include "core/model/CatalogNames.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,6 +13,8 @@ namespace velmora::core {
 struct CatalogSnapshot {
     std::uint64_t generation = 0;
     std::vector<AppRecord> apps;
+    // The records' folded names, worked out on first use (see CatalogNames).
+    CatalogNames names = {};
 
     friend bool operator==(const CatalogSnapshot&, const CatalogSnapshot&) = default;
 };

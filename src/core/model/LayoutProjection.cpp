@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <deque>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,28 +15,21 @@
 namespace velmora::core {
 namespace {
 
-using Names = std::unordered_map<std::string_view, std::string_view>;
-
-// One item to sort, with what its order depends on computed once.
+// One item to sort, with what its order depends on worked out once. The views point into the
+// document, the catalog's name table or the call's own folded names, all of which outlive it.
 struct SortEntry {
-    LayoutItem item = LayoutItem::app({});
-    std::string foldedName;
-    std::string key; // application id, or folder UUID text
+    std::string_view foldedName;
+    std::string_view key; // application id, or folder UUID text
     std::optional<base::WallTime> date = std::nullopt;
+    const LayoutItem* item = nullptr; // in the document; null for an application of a folder
 };
+
+// Names folded during one call (folders, and applications the catalog does not know); a deque,
+// so that views of earlier ones stay valid.
+using LocalNames = std::deque<std::string>;
 
 std::int64_t nonNegative(std::int64_t value) {
     return std::max<std::int64_t>(value, 0);
-}
-
-// Display names by application id; the first record of an id wins.
-Names appNames(const CatalogSnapshot& catalog) {
-    Names names;
-    names.reserve(catalog.apps.size());
-    for (const AppRecord& record : catalog.apps) {
-        names.emplace(record.id, record.displayName);
-    }
-    return names;
 }
 
 std::unordered_map<base::Uuid, std::string_view> folderNames(const LayoutDocument& document) {
@@ -45,9 +40,13 @@ std::unordered_map<base::Uuid, std::string_view> folderNames(const LayoutDocumen
     return names;
 }
 
-std::string_view appName(const std::string& appID, const Names& apps) {
-    const auto found = apps.find(appID);
-    return found == apps.end() ? std::string_view(appID) : found->second;
+// The folded display name of `appID`; an id without a record sorts by the id itself.
+std::string_view foldedAppName(const std::string& appID, const CatalogNames::Table& names,
+                               LocalNames& local) {
+    if (const std::string* folded = names.folded(appID)) {
+        return *folded;
+    }
+    return local.emplace_back(base::unicode::folded(appID));
 }
 
 // Folded names are NFC, and UTF-8 compared byte by byte orders by code point.
@@ -69,14 +68,19 @@ bool precedesByDate(const SortEntry& a, const SortEntry& b) {
     return precedesByName(a, b);
 }
 
-// `items` in screens of `capacity`, the way the sorted modes show them.
-std::vector<ProjectedScreen> chunked(std::vector<LayoutItem> items, std::size_t capacity) {
+// The sorted entries in screens of `capacity`, the way the sorted modes show them.
+std::vector<ProjectedScreen> chunked(const std::vector<SortEntry>& entries, std::size_t capacity) {
     std::vector<ProjectedScreen> screens;
-    for (std::size_t start = 0; start < items.size();) {
-        const std::size_t count = std::min(items.size() - start, capacity);
+    screens.reserve((entries.size() + capacity - 1) / capacity);
+    for (std::size_t start = 0; start < entries.size();) {
+        const std::size_t count = std::min(entries.size() - start, capacity);
         ProjectedScreen screen;
-        screen.items.assign(std::make_move_iterator(items.begin() + start),
-                            std::make_move_iterator(items.begin() + start + count));
+        screen.items.reserve(count);
+        for (std::size_t i = start; i < start + count; ++i) {
+            const SortEntry& entry = entries[i];
+            screen.items.push_back(entry.item != nullptr ? *entry.item
+                                                         : LayoutItem::app(std::string(entry.key)));
+        }
         screens.push_back(std::move(screen));
         start += count;
     }
@@ -101,19 +105,11 @@ std::vector<ProjectedScreen> customScreens(const LayoutDocument& document,
     return screens;
 }
 
-std::vector<LayoutItem> itemsOf(std::vector<SortEntry>& entries) {
-    std::vector<LayoutItem> items;
-    items.reserve(entries.size());
-    for (SortEntry& entry : entries) {
-        items.push_back(std::move(entry.item));
-    }
-    return items;
-}
-
 std::vector<ProjectedScreen> nameScreens(const LayoutDocument& document,
-                                         const ItemVisibility& visibility, const Names& apps,
-                                         std::size_t capacity) {
+                                         const ItemVisibility& visibility,
+                                         const CatalogNames::Table& names, std::size_t capacity) {
     const auto folders = folderNames(document);
+    LocalNames local;
     std::vector<SortEntry> entries;
     for (const LayoutPage& page : document.pages) {
         for (const LayoutItem& item : page.items) {
@@ -122,32 +118,45 @@ std::vector<ProjectedScreen> nameScreens(const LayoutDocument& document,
             }
             if (item.isApp()) {
                 entries.push_back(
-                    {item, base::unicode::folded(appName(item.appID(), apps)), item.appID()});
+                    {foldedAppName(item.appID(), names, local), item.appID(), std::nullopt, &item});
                 continue;
             }
             const auto folder = folders.find(item.folderID());
             const std::string_view name =
                 folder == folders.end() ? std::string_view() : folder->second;
-            entries.push_back({item, base::unicode::folded(name), item.folderID().text()});
+            const std::string_view folded = local.emplace_back(base::unicode::folded(name));
+            entries.push_back(
+                {folded, local.emplace_back(item.folderID().text()), std::nullopt, &item});
         }
     }
     std::stable_sort(entries.begin(), entries.end(), precedesByName);
-    return chunked(itemsOf(entries), capacity);
+    return chunked(entries, capacity);
 }
 
-std::vector<ProjectedScreen> dateScreens(const LayoutDocument& document, const AppIDSet& installed,
-                                         const Names& apps, SortMode sort,
+std::vector<ProjectedScreen> dateScreens(const LayoutDocument& document,
+                                         const CatalogNames::Table& names, SortMode sort,
                                          const AppDatesByID& dates, std::size_t capacity) {
     // Folders are dissolved: every application is listed flat, in page order.
     std::unordered_map<base::Uuid, const LayoutFolder*> folders;
     for (const LayoutFolder& folder : document.folders) {
         folders.emplace(folder.id, &folder);
     }
-    std::vector<std::string_view> ids;
+    std::vector<SortEntry> entries;
+    const auto add = [&](const std::string& appID, const LayoutItem* item) {
+        const std::string* folded = names.folded(appID); // of every installed application
+        if (folded == nullptr) {
+            return;
+        }
+        std::optional<base::WallTime> date;
+        if (const auto found = dates.find(appID); found != dates.end()) {
+            date = sort == SortMode::dateAdded ? found->second.added : found->second.lastOpened;
+        }
+        entries.push_back({*folded, appID, date, item});
+    };
     for (const LayoutPage& page : document.pages) {
         for (const LayoutItem& item : page.items) {
             if (item.isApp()) {
-                ids.push_back(item.appID());
+                add(item.appID(), &item);
                 continue;
             }
             const auto folder = folders.find(item.folderID());
@@ -155,26 +164,14 @@ std::vector<ProjectedScreen> dateScreens(const LayoutDocument& document, const A
                 continue;
             }
             for (const FolderPage& folderPage : folder->second->pages) {
-                ids.insert(ids.end(), folderPage.appIDs.begin(), folderPage.appIDs.end());
+                for (const std::string& appID : folderPage.appIDs) {
+                    add(appID, nullptr);
+                }
             }
         }
     }
-
-    std::vector<SortEntry> entries;
-    for (std::string_view id : ids) {
-        const std::string appID(id);
-        if (!installed.contains(appID)) {
-            continue;
-        }
-        std::optional<base::WallTime> date;
-        if (const auto found = dates.find(appID); found != dates.end()) {
-            date = sort == SortMode::dateAdded ? found->second.added : found->second.lastOpened;
-        }
-        entries.push_back(
-            {LayoutItem::app(appID), base::unicode::folded(appName(appID, apps)), appID, date});
-    }
     std::stable_sort(entries.begin(), entries.end(), precedesByDate);
-    return chunked(itemsOf(entries), capacity);
+    return chunked(entries, capacity);
 }
 
 } // namespace
@@ -183,13 +180,8 @@ std::vector<ProjectedScreen> LayoutProjection::screens(const LayoutDocument& doc
                                                        const CatalogSnapshot& catalog,
                                                        GridSize grid, SortMode sort,
                                                        const AppDatesByID& dates) {
-    AppIDSet installed;
-    installed.reserve(catalog.apps.size());
-    for (const AppRecord& record : catalog.apps) {
-        installed.insert(record.id);
-    }
-    const ItemVisibility visibility(document, installed);
-    const Names apps = appNames(catalog);
+    const std::shared_ptr<const CatalogNames::Table> names = catalog.names.of(catalog.apps);
+    const ItemVisibility visibility(document, names->ids());
     const auto screenCapacity = static_cast<std::size_t>(capacity(grid));
 
     std::vector<ProjectedScreen> result;
@@ -198,11 +190,11 @@ std::vector<ProjectedScreen> LayoutProjection::screens(const LayoutDocument& doc
         result = customScreens(document, visibility, screenCapacity);
         break;
     case SortMode::name:
-        result = nameScreens(document, visibility, apps, screenCapacity);
+        result = nameScreens(document, visibility, *names, screenCapacity);
         break;
     case SortMode::dateAdded:
     case SortMode::lastOpened:
-        result = dateScreens(document, installed, apps, sort, dates, screenCapacity);
+        result = dateScreens(document, *names, sort, dates, screenCapacity);
         break;
     }
 
