@@ -1,6 +1,7 @@
 #include "platform/qt/LayerCompositor.h"
 
 #include "platform/qt/LayerCache.h"
+#include "platform/qt/LayerGeometry.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtImage.h"
 #include "platform/qt/QtTextLayout.h"
@@ -29,31 +30,6 @@ LayerCache& cacheOf(const ui::Layer& layer) {
     }
     layer.setBacking(std::make_unique<LayerCache>());
     return static_cast<LayerCache&>(*layer.backing());
-}
-
-QTransform toQTransform(const ui::Transform3D& t) {
-    return QTransform(t.m11, t.m12, t.m14, t.m21, t.m22, t.m24, t.m41, t.m42, t.m44);
-}
-
-// From the layer's bounds space to its superlayer's: about the anchor point, then to the
-// position.
-QTransform localTransform(const ui::LayerState& s) {
-    const base::Rect& b = s.bounds;
-    const double ax = b.origin.x + s.anchorPoint.x * b.size.width;
-    const double ay = b.origin.y + s.anchorPoint.y * b.size.height;
-    if (s.transform.isIdentity()) {
-        return QTransform::fromTranslate(s.position.x - ax, s.position.y - ay);
-    }
-    return QTransform::fromTranslate(-ax, -ay) * toQTransform(s.transform) *
-           QTransform::fromTranslate(s.position.x, s.position.y);
-}
-
-QRectF boxOf(const ui::LayerState& s) {
-    return QRectF(s.bounds.origin.x, s.bounds.origin.y, s.bounds.size.width, s.bounds.size.height);
-}
-
-double clampedRadius(const QRectF& box, double radius) {
-    return std::clamp(radius, 0.0, std::min(box.width(), box.height()) / 2);
 }
 
 QPainterPath toQPainterPath(const ui::Path& path) {
@@ -218,12 +194,15 @@ void LayerCompositor::paintContents(QPainter& painter, const ui::Layer& root) {
 
 void LayerCompositor::paintWindow(QPainter& painter, const ui::Window& window) {
     const base::Rect frame = window.frame();
+    const WindowBackgroundFill::Plan background =
+        backgroundFill_.plan(painter, window, values_ == Values::presentation);
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(QRectF(0, 0, frame.width(), frame.height()),
-                     toQColor(window.backgroundColor()));
+    painter.fillRect(QRectF(0, 0, frame.width(), frame.height()), background.color);
     painter.restore();
+    foldedBackground_ = background.foldedLayer;
     paint(painter, window.contentView()->layer());
+    foldedBackground_ = nullptr;
 }
 
 void LayerCompositor::paintLayer(QPainter& painter, const ui::Layer& layer,
@@ -232,12 +211,7 @@ void LayerCompositor::paintLayer(QPainter& painter, const ui::Layer& layer,
     if (layer.isHidden()) {
         return;
     }
-    ui::LayerState presented;
-    const bool animated = values_ == Values::presentation && layer.hasAnimations();
-    if (animated) {
-        presented = layer.presentation();
-    }
-    const ui::LayerState& state = animated ? presented : layer.modelState();
+    const ui::LayerState state = drawnState(layer, values_ == Values::presentation);
     const double opacity = parentOpacity * std::clamp(state.opacity, 0.0, 1.0);
     if (opacity <= 0) {
         return;
@@ -292,7 +266,7 @@ void LayerCompositor::paintBody(QPainter& painter, const ui::Layer& layer,
         painter.setClipPath(clip, Qt::IntersectClip);
     }
 
-    if (state.backgroundColor && state.backgroundColor->alpha > 0) {
+    if (state.backgroundColor && state.backgroundColor->alpha > 0 && &layer != foldedBackground_) {
         if (radius > 0) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(toQColor(*state.backgroundColor));

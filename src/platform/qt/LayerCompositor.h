@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/qt/WindowBackgroundFill.h"
+
 #include <QTransform>
 
 #include <cstddef>
@@ -38,7 +40,8 @@ public:
     // origin: the root's own position and transform are not applied.
     void paintContents(QPainter& painter, const ui::Layer& root);
     // Fills the window's background and draws its content view's layer tree; the painter's
-    // origin is the window's top left.
+    // origin is the window's top left. A solid layer drawn first over exactly the window's
+    // pixels goes into the same fill when one fill leaves the same pixels.
     void paintWindow(QPainter& painter, const ui::Window& window);
 
 private:
@@ -56,6 +59,9 @@ private:
     void paintOwnDrawing(QPainter& painter, const ui::Layer& layer, const QRectF& box);
 
     Values values_ = Values::presentation;
+    WindowBackgroundFill backgroundFill_;
+    // While a window is drawn: the layer whose background its first fill already holds.
+    const ui::Layer* foldedBackground_ = nullptr;
     // Sublayers sorted by z, one list per depth of the tree, reused from frame to frame.
     std::vector<std::vector<const ui::Layer*>> zOrder_;
     std::size_t depth_ = 0;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/ui/LayerState.h"
+
+#include <QRect>
+#include <QRectF>
+#include <QTransform>
+
+#include <optional>
+
+namespace velmora::ui {
+class Layer;
+}
+
+namespace velmora::qt {
+
+// The state a layer is drawn with: its presentation while it animates and `presentation` is
+// asked for, its model otherwise.
+ui::LayerState drawnState(const ui::Layer& layer, bool presentation);
+
+// From the layer's bounds space to its superlayer's: about the anchor point, then to the
+// position.
+QTransform localTransform(const ui::LayerState& state);
+
+// The layer's bounds in its own space.
+QRectF boxOf(const ui::LayerState& state);
+
+// The corner radius as drawn: no more than half the shorter side, never negative.
+double clampedRadius(const QRectF& box, double radius);
+
+// The whole device pixels `rect` covers under `toDevice`, when it covers them exactly: the
+// transform only scales and moves, and every edge lands on a pixel boundary.
+std::optional<QRect> exactPixelRect(const QTransform& toDevice, const QRectF& rect);
+
+} // namespace velmora::qt
