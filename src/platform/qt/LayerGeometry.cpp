@@ -37,6 +37,12 @@ double clampedRadius(const QRectF& box, double radius) {
     return std::clamp(radius, 0.0, std::min(box.width(), box.height()) / 2);
 }
 
+double deviceScale(const QTransform& deviceWorld) {
+    const double sx = std::hypot(deviceWorld.m11(), deviceWorld.m12());
+    const double sy = std::hypot(deviceWorld.m21(), deviceWorld.m22());
+    return std::max({sx, sy, 0.01});
+}
+
 std::optional<QRect> exactPixelRect(const QTransform& toDevice, const QRectF& rect) {
     if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m22() <= 0) {
         return std::nullopt;

@@ -28,6 +28,9 @@ QRectF boxOf(const ui::LayerState& state);
 // The corner radius as drawn: no more than half the shorter side, never negative.
 double clampedRadius(const QRectF& box, double radius);
 
+// The most a unit of layer space grows under `deviceWorld`, in device pixels.
+double deviceScale(const QTransform& deviceWorld);
+
 // The whole device pixels `rect` covers under `toDevice`, when it covers them exactly: the
 // transform only scales and moves, and every edge lands on a pixel boundary.
 std::optional<QRect> exactPixelRect(const QTransform& toDevice, const QRectF& rect);

@@ -1,0 +1,141 @@
+// The compositor's drawing of turned layers (the edit-mode wiggle among them) from one upright
+// picture each.
+#include "platform/qt/LayerCache.h"
+#include "platform/qt/LayerCompositor.h"
+#include "platform/qt/LayerGeometry.h"
+#include "platform/qt/TurnedLayerImage.h"
+#include "platform/ui/Layer.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <cstdint>
+
+namespace velmora::qt {
+namespace {
+
+// A picture larger than this costs more memory than the turned draw it saves.
+constexpr std::int64_t kMostPicturePixels = 1024 * 1024;
+
+// The scale on a grid of 1/256, so that rounding noise in a turned transform (a rotation's
+// cosine and sine squared summing to 1 - 1e-16) does not redraw the picture.
+double steadyScale(double scale) {
+    return std::ceil(scale * 256 - 1e-3) / 256;
+}
+
+} // namespace
+
+QRect inkedRect(const QImage& image) {
+    int left = image.width();
+    int right = -1;
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        // Premultiplied: a pixel with no coverage is all zero.
+        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && row[first] == 0) {
+            ++first;
+        }
+        if (first == image.width()) {
+            continue;
+        }
+        int last = image.width() - 1;
+        while (row[last] == 0) {
+            --last;
+        }
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+bool LayerCompositor::paintTurned(QPainter& painter, const ui::Layer& layer,
+                                  const ui::LayerState& state, const QTransform& world,
+                                  double opacity) {
+    LayerCache& cache = cacheOf(layer);
+    // Through one picture, translucent sublayers that overlap would blend with each other
+    // first, where drawn one by one each blends with what lies below.
+    if (opacity < 1) {
+        cache.turned.reset();
+        return false;
+    }
+    if (!cache.turned) {
+        cache.turned = std::make_unique<TurnedLayerImage>();
+    }
+    TurnedLayerImage& turned = *cache.turned;
+
+    const bool presentation = values_ == Values::presentation;
+    const bool changed = turned.snapshot.update(layer, state, presentation);
+    if (turned.snapshot.hasMask()) {
+        cache.turned.reset();
+        return false;
+    }
+    const QPaintDevice& device = *painter.device();
+    const double dpr = device.devicePixelRatioF();
+    const double scale = steadyScale(deviceScale(world * QTransform::fromScale(dpr, dpr)));
+    if (changed || !turned.drawn || turned.scale != scale || turned.dpiX != device.logicalDpiX() ||
+        turned.dpiY != device.logicalDpiY() || turned.presentation != presentation) {
+        turned.scale = scale;
+        turned.dpiX = device.logicalDpiX();
+        turned.dpiY = device.logicalDpiY();
+        turned.presentation = presentation;
+        if (!drawUpright(painter, layer, state, turned)) {
+            cache.turned.reset();
+            return false;
+        }
+    }
+    if (turned.inked.isEmpty()) {
+        return true;
+    }
+    painter.setWorldTransform(QTransform::fromTranslate(turned.origin.x(), turned.origin.y()) *
+                              QTransform::fromScale(1 / scale, 1 / scale) * world);
+    painter.setOpacity(opacity);
+    // The picture's edges are clear, so antialiasing its outline would change no pixel; it
+    // would send the draw down Qt's far slower coverage path.
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawImage(turned.inked.topLeft(), turned.image, turned.inked);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    return true;
+}
+
+bool LayerCompositor::drawUpright(const QPainter& painter, const ui::Layer& layer,
+                                  const ui::LayerState& state, TurnedLayerImage& turned) {
+    turned.drawn = false;
+    const QRectF extent = turned.snapshot.extent();
+    // Two clear pixels around what antialiasing may touch, so that the smooth turned draw
+    // fades the edges out rather than clamping them.
+    const QRect pixels = QTransform::fromScale(turned.scale, turned.scale)
+                             .mapRect(extent)
+                             .toAlignedRect()
+                             .adjusted(-2, -2, 2, 2);
+    if (static_cast<std::int64_t>(pixels.width()) * pixels.height() > kMostPicturePixels) {
+        return false;
+    }
+    if (turned.image.size() != pixels.size()) {
+        turned.image = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    }
+    turned.image.setDotsPerMeterX(turned.dpiX * 10000 / 254);
+    turned.image.setDotsPerMeterY(turned.dpiY * 10000 / 254);
+    turned.image.fill(Qt::transparent);
+    turned.origin = pixels.topLeft();
+    {
+        QPainter upright(&turned.image);
+        upright.setRenderHints(painter.renderHints());
+        ++drawingUpright_;
+        paintBody(upright, layer, state,
+                  QTransform::fromScale(turned.scale, turned.scale) *
+                      QTransform::fromTranslate(-pixels.x(), -pixels.y()),
+                  1.0, true);
+        --drawingUpright_;
+    }
+    const QRect inked = inkedRect(turned.image);
+    turned.inked = inked.isEmpty() ? QRect() : inked.adjusted(-1, -1, 1, 1) & turned.image.rect();
+    turned.drawn = true;
+    return true;
+}
+
+} // namespace velmora::qt
