@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <vector>
+
 namespace velmora::qt {
 
 // A layer that its own transform turns, with everything below it, drawn upright once at the
@@ -15,7 +17,9 @@ struct TurnedLayerImage {
     SubtreeSnapshot snapshot; // what the picture was drawn from
     QImage image;             // device pixels of the layer's space at `scale`
     QPoint origin;            // the pixel of the layer's space (at `scale`) the image starts at
-    QRect inked;              // the part of the image that holds ink, with a clear pixel around
+    // The parts of the image that hold ink, each with a ring of clear pixels: bands of rows
+    // apart from each other, so that the clear rows between an icon and its name cost nothing.
+    std::vector<QRect> inked;
     double scale = 0;
     int dpiX = 0;
     int dpiY = 0;
@@ -23,7 +27,8 @@ struct TurnedLayerImage {
     bool drawn = false;
 };
 
-// The smallest rectangle that holds every pixel of `image` that is not fully transparent.
-QRect inkedRect(const QImage& image);
+// Bands of rows of `image` that hold every pixel not fully transparent, each as narrow as its
+// ink, with a clear pixel around; bands share at most a clear row.
+std::vector<QRect> inkedBands(const QImage& image);
 
 } // namespace velmora::qt

@@ -3,11 +3,15 @@
 #include "platform/qt/LayerCache.h"
 #include "platform/qt/LayerCompositor.h"
 #include "platform/qt/LayerGeometry.h"
+#include "platform/qt/TurnedImageBlend.h"
 #include "platform/qt/TurnedLayerImage.h"
 #include "platform/ui/Layer.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -25,11 +29,16 @@ double steadyScale(double scale) {
 
 } // namespace
 
-QRect inkedRect(const QImage& image) {
-    int left = image.width();
-    int right = -1;
-    int top = image.height();
-    int bottom = -1;
+std::vector<QRect> inkedBands(const QImage& image) {
+    std::vector<QRect> bands;
+    const QRect all = image.rect();
+    int top = -1; // the first row of the open band
+    int left = 0;
+    int right = 0;
+    const auto close = [&](int bottom) {
+        bands.push_back(QRect(QPoint(left - 1, top - 1), QPoint(right + 1, bottom + 1)) & all);
+        top = -1;
+    };
     for (int y = 0; y < image.height(); ++y) {
         // Premultiplied: a pixel with no coverage is all zero.
         const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
@@ -38,19 +47,56 @@ QRect inkedRect(const QImage& image) {
             ++first;
         }
         if (first == image.width()) {
+            if (top >= 0) {
+                close(y - 1);
+            }
             continue;
         }
         int last = image.width() - 1;
         while (row[last] == 0) {
             --last;
         }
-        left = std::min(left, first);
-        right = std::max(right, last);
-        top = std::min(top, y);
-        bottom = y;
+        if (top < 0) {
+            top = y;
+            left = first;
+            right = last;
+        } else {
+            left = std::min(left, first);
+            right = std::max(right, last);
+        }
     }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    if (top >= 0) {
+        close(image.height() - 1);
+    }
+    return bands;
 }
+
+namespace {
+
+// The image the painter's pixels land in, when a picture may be blended into it directly: a
+// raster image of premultiplied 32-bit pixels, drawn over plainly, with at most one rectangle
+// of system clip (which `clip` receives).
+QImage* blendTarget(QPainter& painter, QRect& clip) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster || painter.hasClipping() ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return nullptr;
+    }
+    auto* image = dynamic_cast<QImage*>(engine->paintDevice());
+    if (image == nullptr || !image->isDetached() ||
+        (image->format() != QImage::Format_ARGB32_Premultiplied &&
+         image->format() != QImage::Format_RGB32)) {
+        return nullptr;
+    }
+    const QRegion system = engine->systemClip();
+    if (system.rectCount() > 1) {
+        return nullptr;
+    }
+    clip = system.isEmpty() ? image->rect() : system.boundingRect();
+    return image;
+}
+
+} // namespace
 
 bool LayerCompositor::paintTurned(QPainter& painter, const ui::Layer& layer,
                                   const ui::LayerState& state, const QTransform& world,
@@ -87,17 +133,25 @@ bool LayerCompositor::paintTurned(QPainter& painter, const ui::Layer& layer,
             return false;
         }
     }
-    if (turned.inked.isEmpty()) {
+    if (turned.inked.empty()) {
         return true;
     }
     painter.setWorldTransform(QTransform::fromTranslate(turned.origin.x(), turned.origin.y()) *
                               QTransform::fromScale(1 / scale, 1 / scale) * world);
     painter.setOpacity(opacity);
+    QRect clip;
+    if (QImage* target = blendTarget(painter, clip);
+        target != nullptr &&
+        blendTurnedImage(*target, clip, turned.image, turned.inked, painter.deviceTransform())) {
+        return true;
+    }
     // The picture's edges are clear, so antialiasing its outline would change no pixel; it
     // would send the draw down Qt's far slower coverage path.
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawImage(turned.inked.topLeft(), turned.image, turned.inked);
+    for (const QRect& band : turned.inked) {
+        painter.drawImage(band.topLeft(), turned.image, band);
+    }
     painter.setRenderHint(QPainter::Antialiasing, antialiased);
     return true;
 }
@@ -132,8 +186,7 @@ bool LayerCompositor::drawUpright(const QPainter& painter, const ui::Layer& laye
                   1.0, true);
         --drawingUpright_;
     }
-    const QRect inked = inkedRect(turned.image);
-    turned.inked = inked.isEmpty() ? QRect() : inked.adjusted(-1, -1, 1, 1) & turned.image.rect();
+    turned.inked = inkedBands(turned.image);
     turned.drawn = true;
     return true;
 }
