@@ -116,7 +116,8 @@ void blendArea(QImage& target, const QImage& source, const QRect& from, const QT
 } // namespace
 
 bool blendTurnedImage(QImage& target, const QRect& clip, const QImage& source,
-                      const std::vector<QRect>& areas, const QTransform& toTarget) {
+                      const std::vector<QRect>& areas, const QTransform& toTarget,
+                      TurnedLoop loop) {
     bool invertible = false;
     const QTransform inverse = toTarget.inverted(&invertible);
     if (!invertible || toTarget.type() == QTransform::TxProject || source.width() > kLargestSide ||
@@ -132,7 +133,12 @@ bool blendTurnedImage(QImage& target, const QRect& clip, const QImage& source,
         return false;
     }
     const QRect visible = clip & target.rect();
-    const RowKind kind = hasAvx2() ? RowKind::avx2 : hasSse2() ? RowKind::sse2 : RowKind::portable;
+    RowKind kind = RowKind::portable;
+    if (loop == TurnedLoop::fastest && hasAvx2()) {
+        kind = RowKind::avx2;
+    } else if (loop != TurnedLoop::portable && hasSse2()) {
+        kind = RowKind::sse2;
+    }
     for (const QRect& area : areas) {
         const QRect from = area & source.rect();
         const QRect pixels =

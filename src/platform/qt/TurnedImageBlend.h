@@ -17,7 +17,11 @@ namespace velmora::qt {
 // nothing beyond would show anyway, and areas that share only clear rows or columns draw no
 // pixel twice. False (and nothing drawn) for a map it does not take: not invertible,
 // perspective, or positions too large for its fixed-point steps.
+// The inner loop it runs: the fastest the processor has, or a slower one (for tests).
+enum class TurnedLoop { fastest, sse2, portable };
+
 bool blendTurnedImage(QImage& target, const QRect& clip, const QImage& source,
-                      const std::vector<QRect>& areas, const QTransform& toTarget);
+                      const std::vector<QRect>& areas, const QTransform& toTarget,
+                      TurnedLoop loop = TurnedLoop::fastest);
 
 } // namespace velmora::qt

@@ -1,6 +1,7 @@
 #include "platform/qt/TurnedImageRows.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define VELMORA_TURNED_AVX2 1
@@ -11,6 +12,14 @@ namespace velmora::qt {
 
 #if defined(VELMORA_TURNED_AVX2)
 namespace {
+
+// Asks for the cache line `pixels` past `from`, which may lie beyond the image: a prefetch never
+// faults, and the address is formed as an integer rather than as a pointer past the pixels.
+void prefetch(const std::uint32_t* from, std::ptrdiff_t pixels) {
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(from) +
+                                               static_cast<std::uintptr_t>(pixels * 4)),
+                 _MM_HINT_T0);
+}
 
 #define AVX2 __attribute__((target("avx2")))
 
@@ -122,8 +131,8 @@ AVX2 void blendRowAvx2(const TurnedRow& row) {
         const std::uint32_t* next = top + row.stride;
         // What the next rows reach first, which no prefetcher foresees: the source rows below
         // and the target row below.
-        _mm_prefetch(reinterpret_cast<const char*>(next + 3 * row.stride), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(row.out + i + row.outStride), _MM_HINT_T0);
+        prefetch(next, 3 * row.stride);
+        prefetch(row.out + i, row.outStride);
         __m256i tl = load(top);
         __m256i tr = load(top + 1);
         __m256i bl = load(next);

@@ -1,13 +1,24 @@
 #include "platform/qt/TurnedImageRows.h"
 
+#include <cstdint>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace velmora::qt {
 
 #if defined(__SSE2__)
 namespace {
+
+// Asks for the cache line `pixels` past `from`, which may lie beyond the image: a prefetch never
+// faults, and the address is formed as an integer rather than as a pointer past the pixels.
+void prefetch(const std::uint32_t* from, std::ptrdiff_t pixels) {
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(from) +
+                                               static_cast<std::uintptr_t>(pixels * 4)),
+                 _MM_HINT_T0);
+}
 
 // Four 32-bit weights widened to the 16-bit lanes of two pixels: the first two or the last two.
 __m128i laneWeights(__m128i weights, bool last) {
@@ -99,6 +110,10 @@ void blendRowSse2(const TurnedRow& row) {
             continue;
         }
         const std::uint32_t* top = row.bits + y0 * row.stride + x0;
+        // What the next rows reach first, which no prefetcher foresees: the source rows below
+        // and the target row below.
+        prefetch(top, 4 * row.stride);
+        prefetch(row.out + i, row.outStride);
         const __m128i us = _mm_add_epi32(_mm_set1_epi32(u), uSteps);
         const __m128i vs = _mm_add_epi32(_mm_set1_epi32(v), vSteps);
         blend4(row.out + i, bilinear4(top, top + row.stride,
