@@ -40,6 +40,8 @@ enum class RowKind { portable, sse2, avx2 };
 void blendArea(QImage& target, const QImage& source, const QRect& from, const QTransform& inverse,
                const QRect& pixels, RowKind kind) {
     const auto* bits = reinterpret_cast<const std::uint32_t*>(source.constBits());
+    uchar* const targetBits = target.bits();
+    const auto targetStride = static_cast<std::ptrdiff_t>(target.bytesPerLine() / 4);
     const auto stride = static_cast<std::ptrdiff_t>(source.bytesPerLine() / 4);
     const int du = static_cast<int>(std::lround(inverse.m11() * kOne));
     const int dv = static_cast<int>(std::lround(inverse.m12() * kOne));
@@ -90,8 +92,8 @@ void blendArea(QImage& target, const QImage& source, const QRect& from, const QT
         }
         // Inside the area every position fits 32 bits with room for the last step.
         TurnedRow row;
-        row.out = reinterpret_cast<std::uint32_t*>(target.scanLine(y)) + x;
-        row.outStride = target.bytesPerLine() / 4;
+        row.out = reinterpret_cast<std::uint32_t*>(targetBits) + y * targetStride + x;
+        row.outStride = targetStride;
         row.count = count;
         row.u = static_cast<int>(startU);
         row.v = static_cast<int>(startV);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace velmora::qt {
 // turned draw of every icon, name and badge.
 struct TurnedLayerImage {
     SubtreeSnapshot snapshot; // what the picture was drawn from
+    QRectF extent;            // where its layers draw, in the layer's space
     QImage image;             // device pixels of the layer's space at `scale`
     QPoint origin;            // the pixel of the layer's space (at `scale`) the image starts at
     // The parts of the image that hold ink, each with a ring of clear pixels: bands of rows

@@ -39,20 +39,27 @@ std::vector<QRect> inkedBands(const QImage& image) {
         bands.push_back(QRect(QPoint(left - 1, top - 1), QPoint(right + 1, bottom + 1)) & all);
         top = -1;
     };
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
         // Premultiplied: a pixel with no coverage is all zero.
         const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
         int first = 0;
-        while (first < image.width() && row[first] == 0) {
+        // Four at a time through the clear rows, which are most of the picture's area.
+        while (first + 4 <= width &&
+               (row[first] | row[first + 1] | row[first + 2] | row[first + 3]) == 0) {
+            first += 4;
+        }
+        while (first < width && row[first] == 0) {
             ++first;
         }
-        if (first == image.width()) {
+        if (first == width) {
             if (top >= 0) {
                 close(y - 1);
             }
             continue;
         }
-        int last = image.width() - 1;
+        int last = width - 1;
         while (row[last] == 0) {
             --last;
         }
@@ -66,7 +73,7 @@ std::vector<QRect> inkedBands(const QImage& image) {
         }
     }
     if (top >= 0) {
-        close(image.height() - 1);
+        close(height - 1);
     }
     return bands;
 }
@@ -96,6 +103,19 @@ QImage* blendTarget(QPainter& painter, QRect& clip) {
     return image;
 }
 
+// Whether any of `extent`, in the space `world` maps to the painter's, lands on the pixels of
+// the device the painter paints on.
+bool showsOnDevice(QPainter& painter, const QTransform& world, const QRectF& extent) {
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* pixels = engine != nullptr ? engine->paintDevice() : nullptr;
+    if (pixels == nullptr) {
+        return true;
+    }
+    painter.setWorldTransform(world);
+    return painter.deviceTransform().mapRect(extent).intersects(
+        QRectF(0, 0, pixels->width(), pixels->height()));
+}
+
 } // namespace
 
 bool LayerCompositor::paintTurned(QPainter& painter, const ui::Layer& layer,
@@ -119,10 +139,18 @@ bool LayerCompositor::paintTurned(QPainter& painter, const ui::Layer& layer,
         cache.turned.reset();
         return false;
     }
+    if (changed) {
+        turned.extent = turned.snapshot.extent();
+        turned.drawn = false;
+    }
+    // Off the device (a page beside the shown one) it is neither drawn nor pictured yet.
+    if (!showsOnDevice(painter, world, turned.extent)) {
+        return true;
+    }
     const QPaintDevice& device = *painter.device();
     const double dpr = device.devicePixelRatioF();
     const double scale = steadyScale(deviceScale(world * QTransform::fromScale(dpr, dpr)));
-    if (changed || !turned.drawn || turned.scale != scale || turned.dpiX != device.logicalDpiX() ||
+    if (!turned.drawn || turned.scale != scale || turned.dpiX != device.logicalDpiX() ||
         turned.dpiY != device.logicalDpiY() || turned.presentation != presentation) {
         turned.scale = scale;
         turned.dpiX = device.logicalDpiX();
@@ -159,11 +187,10 @@ bool LayerCompositor::paintTurned(QPainter& painter, const ui::Layer& layer,
 bool LayerCompositor::drawUpright(const QPainter& painter, const ui::Layer& layer,
                                   const ui::LayerState& state, TurnedLayerImage& turned) {
     turned.drawn = false;
-    const QRectF extent = turned.snapshot.extent();
     // Two clear pixels around what antialiasing may touch, so that the smooth turned draw
     // fades the edges out rather than clamping them.
     const QRect pixels = QTransform::fromScale(turned.scale, turned.scale)
-                             .mapRect(extent)
+                             .mapRect(turned.extent)
                              .toAlignedRect()
                              .adjusted(-2, -2, 2, 2);
     if (static_cast<std::int64_t>(pixels.width()) * pixels.height() > kMostPicturePixels) {

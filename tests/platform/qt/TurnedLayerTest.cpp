@@ -228,6 +228,19 @@ TEST_F(TurnedLayerTest, ASublayerAddedBelowATurnedLayerIsShownAndThenAnimates) {
     EXPECT_TRUE(added->wasPresented());
 }
 
+TEST_F(TurnedLayerTest, ATurnedTileOffTheImageIsDrawnOnceItComesIntoView) {
+    Tile tile;
+    tile.tile->setPosition(base::Point{400, 60}); // a page to the right
+    expectSameAsPieceByPiece(*tile.root, 2, "off");
+    {
+        ui::Transaction transaction;
+        transaction.setDisableActions(true);
+        tile.name->setString("Zephyr"); // changed while out of view
+        tile.tile->setPosition(base::Point{100.25, 60.5});
+    }
+    expectSameAsPieceByPiece(*tile.root, 2, "in view");
+}
+
 // Drawn as one picture, overlapping translucent parts would blend with each other first, and a
 // mask would need the picture's own coverage: these tiles are drawn piece by piece.
 TEST_F(TurnedLayerTest, TranslucentAndMaskedTurnedTilesAreDrawnPieceByPiece) {
