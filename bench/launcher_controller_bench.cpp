@@ -80,7 +80,8 @@ struct Launcher {
 
     Launcher() {
         base::runToCompletion(main, store.load());
-        base::runToCompletion(main, store.configureWritePolicy(storage::StoreWritePolicy::writable));
+        base::runToCompletion(main,
+                              store.configureWritePolicy(storage::StoreWritePolicy::writable));
         core::LayoutDocument document = storage::LayoutStore::emptyDocument();
         document.revision = base::runToCompletion(main, store.save(document, 0));
         coordinator = std::make_unique<coordinator::LayoutCoordinator>(std::move(document), store,
@@ -115,8 +116,8 @@ struct Launcher {
 };
 
 QImage target() {
-    QImage image(static_cast<int>(kScreen.width * kScale), static_cast<int>(kScreen.height * kScale),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(static_cast<int>(kScreen.width * kScale),
+                 static_cast<int>(kScreen.height * kScale), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(kScale);
     image.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
     image.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
@@ -131,17 +132,31 @@ void paint(qt::LayerCompositor& compositor, QImage& frame, const ui::Window& win
     benchmark::DoNotOptimize(frame.constBits());
 }
 
+// The value below which a share `q` of `samples` (sorted) lies.
+double percentile(const std::vector<double>& samples, double q) {
+    return samples[std::min(samples.size() - 1, static_cast<std::size_t>(q * samples.size()))];
+}
+
+double seconds(std::chrono::steady_clock::time_point begin,
+               std::chrono::steady_clock::time_point end) {
+    return std::chrono::duration<double>(end - begin).count();
+}
+
 // The largest and the 95th percentile of `frames` (seconds) as counters in milliseconds,
-// named after `what`.
-void reportFrames(benchmark::State& state, const std::string& what, std::vector<double> frames) {
+// named after `what`, and, given a floor, as multiples of it.
+void reportFrames(benchmark::State& state, const std::string& what, std::vector<double> frames,
+                  double floor = 0) {
     if (frames.empty()) {
         return;
     }
     std::sort(frames.begin(), frames.end());
     state.counters[what + "_max_ms"] = frames.back() * 1000;
-    state.counters[what + "_p95_ms"] =
-        frames[std::min(frames.size() - 1, static_cast<std::size_t>(0.95 * frames.size()))] *
-        1000;
+    state.counters[what + "_p95_ms"] = percentile(frames, 0.95) * 1000;
+    if (floor > 0) {
+        state.counters[what + "_median_x"] = percentile(frames, 0.5) / floor;
+        state.counters[what + "_p95_x"] = percentile(frames, 0.95) / floor;
+        state.counters[what + "_max_x"] = frames.back() / floor;
+    }
 }
 
 void BM_FloorCompositeStillPage(benchmark::State& state) {
@@ -185,18 +200,33 @@ BENCHMARK(BM_RenderAndCompositeAfterCatalogChange)->Unit(benchmark::kMillisecond
 
 // One iteration is one display frame of a page slide between the demo's two pages: a turn
 // starts from the keyboard whenever none runs (its render of both pages is in that frame), then
-// the clock moves a 120th of a second, the animator steps and the compositor draws.
+// the clock moves a 120th of a second, the animator steps and the compositor draws. Before each
+// turn from the full first page, the page at rest is composited three times outside the timing:
+// the floor of the same moments, so that the ratios hold while the load of the machine moves.
 void BM_PageSlideFrame(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     Launcher launcher;
     QImage frame = target();
     qt::LayerCompositor compositor;
     paint(compositor, frame, launcher.window);
     paint(compositor, frame, launcher.window);
     std::vector<double> frames;
-    std::vector<double> controls; // the controller's and the animator's part of each frame
+    std::vector<double> firstSlide; // the frames of the launcher's first slide, also in frames
+    std::vector<double> controls;   // the controller's and the animator's part of each frame
+    std::vector<double> floor;
     int slides = 0;
     for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
+        if (!launcher.vc->slideStateForTesting().showsNeighbourPages &&
+            launcher.vc->scene().page == 0) {
+            state.PauseTiming();
+            for (int i = 0; i < 3; ++i) {
+                const auto still = Clock::now();
+                paint(compositor, frame, launcher.window);
+                floor.push_back(seconds(still, Clock::now()));
+            }
+            state.ResumeTiming();
+        }
+        const auto begin = Clock::now();
         if (!launcher.vc->slideStateForTesting().showsNeighbourPages) {
             launcher.vc->turnPageFromKeyboard(launcher.vc->scene().page == 0 ? 1 : -1);
             ++slides;
@@ -204,14 +234,21 @@ void BM_PageSlideFrame(benchmark::State& state) {
         launcher.clock.advance(kFrame);
         launcher.animator.step();
         launcher.main.runUntilIdle();
-        const auto stepped = std::chrono::steady_clock::now();
+        const auto stepped = Clock::now();
         paint(compositor, frame, launcher.window);
-        const auto end = std::chrono::steady_clock::now();
-        controls.push_back(std::chrono::duration<double>(stepped - begin).count());
-        frames.push_back(std::chrono::duration<double>(end - begin).count());
+        const auto end = Clock::now();
+        controls.push_back(seconds(begin, stepped));
+        frames.push_back(seconds(begin, end));
+        if (slides == 1) {
+            firstSlide.push_back(frames.back());
+        }
     }
+    std::sort(floor.begin(), floor.end());
+    const double stillFrame = floor.empty() ? 0 : percentile(floor, 0.5);
     state.counters["slides"] = slides;
-    reportFrames(state, "frame", std::move(frames));
+    state.counters["floor_ms"] = stillFrame * 1000;
+    reportFrames(state, "frame", std::move(frames), stillFrame);
+    reportFrames(state, "first_slide", std::move(firstSlide), stillFrame);
     reportFrames(state, "control", std::move(controls));
 }
 BENCHMARK(BM_PageSlideFrame)->Unit(benchmark::kMillisecond);

@@ -1,11 +1,10 @@
 #include "platform/qt/LayerCompositor.h"
 
-#include "platform/qt/ContentsPlacement.h"
 #include "platform/qt/LayerCache.h"
 #include "platform/qt/LayerGeometry.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtImage.h"
-#include "platform/qt/QtTextLayout.h"
+#include "platform/qt/TextLayerPainter.h"
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
@@ -131,50 +130,6 @@ void blurAlpha(QImage& image, double sigma) {
     }
 }
 
-double lineX(ui::TextAlignment alignment, double boxWidth, double lineWidth) {
-    switch (alignment) {
-    case ui::TextAlignment::center:
-        return (boxWidth - lineWidth) / 2;
-    case ui::TextAlignment::right:
-        return boxWidth - lineWidth;
-    case ui::TextAlignment::natural:
-    case ui::TextAlignment::left:
-        return 0;
-    }
-    return 0;
-}
-
-void layOutText(const ui::TextLayer& layer, const QRectF& box, QPaintDevice* device,
-                LayerCache& cache) {
-    const double dpi = device->logicalDpiY();
-    if (cache.textRevision == layer.contentRevision() && cache.textDpi == dpi &&
-        cache.textBoxWidth == box.width() && cache.textBoxHeight == box.height()) {
-        return;
-    }
-    cache.textRevision = layer.contentRevision();
-    cache.textDpi = dpi;
-    cache.textBoxWidth = box.width();
-    cache.textBoxHeight = box.height();
-    cache.textLines.clear();
-    cache.textOverflows = false;
-    cache.textFont = toQFont(layer.font(), dpi);
-    const std::optional<double> wrapWidth =
-        layer.isWrapped() ? std::optional<double>(box.width()) : std::nullopt;
-    const QtTextLayout text(toQString(layer.string()), cache.textFont, device, wrapWidth,
-                            box.height(), box.width(), layer.truncation());
-    for (const auto& line : text.lines()) {
-        LayerCache::TextLine drawn;
-        drawn.origin = QPointF(lineX(layer.alignment(), box.width(), line.width), line.top);
-        drawn.text.setText(line.text);
-        drawn.text.setTextFormat(Qt::PlainText);
-        drawn.text.prepare(QTransform(), cache.textFont);
-        cache.textOverflows =
-            cache.textOverflows || line.width > box.width() + 0.5 || drawn.origin.x() < -0.5;
-        cache.textLines.push_back(std::move(drawn));
-    }
-    cache.textOverflows = cache.textOverflows || text.size().height() > box.height() + 0.5;
-}
-
 } // namespace
 
 void LayerCompositor::paint(QPainter& painter, const ui::Layer& root) {
@@ -195,10 +150,12 @@ void LayerCompositor::paintWindow(QPainter& painter, const ui::Window& window) {
     const base::Rect frame = window.frame();
     const WindowBackgroundFill::Plan background =
         backgroundFill_.plan(painter, window, values_ == Values::presentation);
-    painter.save();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(QRectF(0, 0, frame.width(), frame.height()), background.color);
-    painter.restore();
+    if (background.color) {
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRectF(0, 0, frame.width(), frame.height()), *background.color);
+        painter.restore();
+    }
     foldedBackground_ = background.foldedLayer;
     paint(painter, window.contentView()->layer());
     foldedBackground_ = nullptr;
@@ -210,7 +167,8 @@ void LayerCompositor::paintLayer(QPainter& painter, const ui::Layer& layer,
     if (layer.isHidden()) {
         return;
     }
-    const ui::LayerState state = drawnState(layer, values_ == Values::presentation);
+    ui::LayerState presented;
+    const ui::LayerState& state = drawnState(layer, values_ == Values::presentation, presented);
     const double opacity = parentOpacity * std::clamp(state.opacity, 0.0, 1.0);
     if (opacity <= 0) {
         return;
@@ -482,11 +440,9 @@ void LayerCompositor::paintContentsImage(QPainter& painter, const ui::Layer& lay
     if (deviceWorld.type() <= QTransform::TxScale && deviceWorld.m11() > 0 &&
         deviceWorld.m22() > 0) {
         // Axis-aligned: blit device pixels, from a copy scaled once for this size.
-        const QRectF device = deviceWorld.mapRect(target);
-        const QPoint origin(static_cast<int>(std::lround(device.x())),
-                            static_cast<int>(std::lround(device.y())));
-        const QSize pixels(static_cast<int>(std::lround(device.width())),
-                           static_cast<int>(std::lround(device.height())));
+        const QRect copied = snappedPixels(deviceWorld.mapRect(target));
+        const QPoint origin = copied.topLeft();
+        const QSize pixels = copied.size();
         if (pixels.isEmpty()) {
             return;
         }
@@ -522,22 +478,8 @@ void LayerCompositor::paintContentsImage(QPainter& painter, const ui::Layer& lay
 void LayerCompositor::paintOwnDrawing(QPainter& painter, const ui::Layer& layer,
                                       const QRectF& box) {
     if (const auto* text = dynamic_cast<const ui::TextLayer*>(&layer)) {
-        if (text->string().empty() || box.width() <= 0 || box.height() <= 0) {
-            return;
-        }
-        LayerCache& cache = cacheOf(layer);
-        layOutText(*text, box, painter.device(), cache);
-        if (cache.textOverflows) {
-            painter.save();
-            painter.setClipRect(box, Qt::IntersectClip);
-        }
-        painter.setFont(cache.textFont);
-        painter.setPen(toQColor(text->foregroundColor()));
-        for (const auto& line : cache.textLines) {
-            painter.drawStaticText(box.topLeft() + line.origin, line.text);
-        }
-        if (cache.textOverflows) {
-            painter.restore();
+        if (!text->string().empty() && box.width() > 0 && box.height() > 0) {
+            TextLayerPainter::paint(painter, *text, cacheOf(layer), box);
         }
         return;
     }

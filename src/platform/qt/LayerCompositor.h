@@ -42,7 +42,8 @@ public:
     void paintContents(QPainter& painter, const ui::Layer& root);
     // Fills the window's background and draws its content view's layer tree; the painter's
     // origin is the window's top left. A solid layer drawn first over exactly the window's
-    // pixels goes into the same fill when one fill leaves the same pixels.
+    // pixels goes into the same fill, and an opaque image drawn first over all of them leaves
+    // it out, whenever the pixels stay the same.
     void paintWindow(QPainter& painter, const ui::Window& window);
 
     // Test seam: draws turned layers piece by piece, as the reference their pictures must match.

@@ -1,5 +1,6 @@
 #include "platform/qt/LayerGeometry.h"
 
+#include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
 
 #include <algorithm>
@@ -14,8 +15,13 @@ QTransform toQTransform(const ui::Transform3D& t) {
 
 } // namespace
 
-ui::LayerState drawnState(const ui::Layer& layer, bool presentation) {
-    return presentation && layer.hasAnimations() ? layer.presentation() : layer.modelState();
+const ui::LayerState& drawnState(const ui::Layer& layer, bool presentation,
+                                 ui::LayerState& presented) {
+    if (presentation && layer.hasAnimations()) {
+        presented = layer.presentation();
+        return presented;
+    }
+    return layer.modelState();
 }
 
 QTransform localTransform(const ui::LayerState& s) {
@@ -41,6 +47,43 @@ double deviceScale(const QTransform& deviceWorld) {
     const double sx = std::hypot(deviceWorld.m11(), deviceWorld.m12());
     const double sy = std::hypot(deviceWorld.m21(), deviceWorld.m22());
     return std::max({sx, sy, 0.01});
+}
+
+QRectF contentsRect(const ui::Layer& layer, const QRectF& box) {
+    const auto& image = layer.contents();
+    if (!image) {
+        return QRectF();
+    }
+    const double iw = image->width();
+    const double ih = image->height();
+    QRectF target = box;
+    switch (layer.contentsGravity()) {
+    case ui::ContentsGravity::resize:
+        break;
+    case ui::ContentsGravity::resizeAspect:
+    case ui::ContentsGravity::resizeAspectFill: {
+        const double sx = box.width() / iw;
+        const double sy = box.height() / ih;
+        const double s = layer.contentsGravity() == ui::ContentsGravity::resizeAspect
+                             ? std::min(sx, sy)
+                             : std::max(sx, sy);
+        target = QRectF(0, 0, iw * s, ih * s);
+        target.moveCenter(box.center());
+        break;
+    }
+    case ui::ContentsGravity::center:
+        target = QRectF(0, 0, iw / layer.contentsScale(), ih / layer.contentsScale());
+        target.moveCenter(box.center());
+        break;
+    }
+    return target;
+}
+
+QRect snappedPixels(const QRectF& deviceRect) {
+    return QRect(static_cast<int>(std::lround(deviceRect.x())),
+                 static_cast<int>(std::lround(deviceRect.y())),
+                 static_cast<int>(std::lround(deviceRect.width())),
+                 static_cast<int>(std::lround(deviceRect.height())));
 }
 
 std::optional<QRect> exactPixelRect(const QTransform& toDevice, const QRectF& rect) {

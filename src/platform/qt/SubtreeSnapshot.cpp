@@ -1,6 +1,5 @@
 #include "platform/qt/SubtreeSnapshot.h"
 
-#include "platform/qt/ContentsPlacement.h"
 #include "platform/qt/LayerGeometry.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/ShapeLayer.h"
@@ -110,7 +109,8 @@ void SubtreeSnapshot::visit(const ui::Layer& layer, const ui::LayerState& state,
             record(std::move(hidden));
             continue;
         }
-        visit(*sublayer, drawnState(*sublayer, presentation), depth + 1, presentation);
+        ui::LayerState presented;
+        visit(*sublayer, drawnState(*sublayer, presentation, presented), depth + 1, presentation);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/qt/WindowBackgroundFill.h"
 
+#include "platform/qt/LayerCache.h"
 #include "platform/qt/LayerGeometry.h"
 #include "platform/qt/QtConversions.h"
 #include "platform/ui/GradientLayer.h"
@@ -44,20 +45,40 @@ bool drawsOwnContent(const ui::Layer& layer) {
            dynamic_cast<const ui::GradientLayer*>(&layer);
 }
 
+// True when the layer's contents image, as the compositor last read it, has no translucent
+// pixel, so that it replaces whatever it is drawn over.
+bool hasOpaqueContents(const ui::Layer& layer) {
+    const auto* cache = dynamic_cast<const LayerCache*>(layer.backing());
+    return cache != nullptr && layer.contents() != nullptr &&
+           cache->contentsSource == layer.contents() &&
+           cache->contentsImage.format() == QImage::Format_RGB32;
+}
+
+// True when the layer's contents, drawn with `toDevice`, cover every pixel of `pixels`, both
+// where a scaled drawing reaches and where a pixel-for-pixel copy lands.
+bool contentsCover(const ui::Layer& layer, const QRectF& box, const QTransform& toDevice,
+                   const QRect& pixels) {
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m22() <= 0) {
+        return false;
+    }
+    const QRectF drawn = toDevice.mapRect(contentsRect(layer, box));
+    return drawn.contains(QRectF(pixels)) && snappedPixels(drawn).contains(pixels);
+}
+
 // The sublayer drawn first: the lowest z, the earliest of equals.
 const ui::Layer* firstDrawnSublayer(const ui::Layer& layer) {
     const auto& sublayers = layer.sublayers();
-    const auto first = std::min_element(
-        sublayers.begin(), sublayers.end(),
-        [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
+    const auto first =
+        std::min_element(sublayers.begin(), sublayers.end(), [](const auto& a, const auto& b) {
+            return a->zPosition() < b->zPosition();
+        });
     return first == sublayers.end() ? nullptr : first->get();
 }
 
 } // namespace
 
 WindowBackgroundFill::Plan WindowBackgroundFill::plan(const QPainter& painter,
-                                                      const ui::Window& window,
-                                                      bool presentation) {
+                                                      const ui::Window& window, bool presentation) {
     const Plan plain{toQColor(window.backgroundColor()), nullptr};
     const std::optional<QImage::Format> format = targetFormat(painter);
     // Under a painter's own opacity the background fill blends with what was there before.
@@ -73,7 +94,7 @@ WindowBackgroundFill::Plan WindowBackgroundFill::plan(const QPainter& painter,
         return plain;
     }
     // Down the chain of layers drawn first, as the compositor will draw them, until one
-    // draws: it must be a plain fill of exactly the window's pixels.
+    // draws: a plain fill of exactly the window's pixels, or an opaque image over all of them.
     const ui::Layer* layer = &window.contentView()->layer();
     QTransform world = painter.worldTransform();
     double opacity = painter.opacity();
@@ -81,7 +102,8 @@ WindowBackgroundFill::Plan WindowBackgroundFill::plan(const QPainter& painter,
         if (layer->isHidden()) {
             return plain;
         }
-        const ui::LayerState state = drawnState(*layer, presentation);
+        ui::LayerState presented;
+        const ui::LayerState& state = drawnState(*layer, presentation, presented);
         world = localTransform(state) * world;
         opacity *= std::clamp(state.opacity, 0.0, 1.0);
         const bool shadowed = state.shadowOpacity > 0 && state.shadowColor.alpha > 0;
@@ -95,9 +117,15 @@ WindowBackgroundFill::Plan WindowBackgroundFill::plan(const QPainter& painter,
                 return plain;
             }
             const std::optional<QColor> color =
-                blended(*format, plain.color, toQColor(*state.backgroundColor), opacity,
+                blended(*format, *plain.color, toQColor(*state.backgroundColor), opacity,
                         painter.compositionMode());
             return color ? Plan{*color, layer} : plain;
+        }
+        if (layer->contents() && opacity >= 1 &&
+            painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+            hasOpaqueContents(*layer) &&
+            contentsCover(*layer, boxOf(state), world * toDevice, *windowPixels)) {
+            return Plan{std::nullopt, nullptr};
         }
         if (drawsOwnContent(*layer)) {
             return plain;
@@ -107,8 +135,7 @@ WindowBackgroundFill::Plan WindowBackgroundFill::plan(const QPainter& painter,
     return plain;
 }
 
-std::optional<QColor> WindowBackgroundFill::blended(QImage::Format format,
-                                                    const QColor& background,
+std::optional<QColor> WindowBackgroundFill::blended(QImage::Format format, const QColor& background,
                                                     const QColor& layer, double opacity,
                                                     QPainter::CompositionMode mode) {
     const Blend blend{format, background, layer, opacity, mode};

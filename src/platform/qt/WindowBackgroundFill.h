@@ -13,15 +13,17 @@ class Window;
 
 namespace velmora::qt {
 
-// Chooses the fill a window's frame starts with. A window's backdrop is often one solid layer
-// over the whole window, drawn first: blending it over the background just filled would pass
-// over every pixel twice, so the two become one fill of the colour they leave together,
-// whenever that one fill leaves exactly the same pixels. Main thread, one per compositor.
+// Chooses the fill a window's frame starts with. A window's backdrop is often one layer over
+// the whole window, drawn first, and filling the background under it passes over every pixel
+// once more: under an opaque image that covers the window the fill is left out, and a solid
+// colour and the background become one fill of the colour they leave together, whenever the
+// pixels stay exactly the same. Main thread, one per compositor.
 class WindowBackgroundFill {
 public:
     struct Plan {
-        // Drawn over the window's area with the source composition mode.
-        QColor color;
+        // Drawn over the window's area with the source composition mode; none when an opaque
+        // image drawn first covers every pixel of it.
+        std::optional<QColor> color;
         // The layer whose background `color` already holds, or none.
         const ui::Layer* foldedLayer = nullptr;
     };

@@ -115,5 +115,29 @@ TEST_F(LayerCompositorTest, AnOverlongSingleLineIsTruncatedAtItsBounds) {
     EXPECT_EQ(inkPixels(image, QRectF(61, 0, 139, 40), white), 0);
 }
 
+TEST_F(LayerCompositorTest, TextLaidOutOffScreenDrawsTheSameOnceItComesIntoView) {
+    for (const double scale : {1.0, 2.0}) {
+        ui::Window window(server, Rect::make(0, 0, 200, 40), 0);
+        window.setBackgroundColor(ui::Color::white(1));
+        auto text = ui::TextLayer::make();
+        text->setForegroundColor(ui::Color::white(0));
+        text->setString("Queued glyphs, zigzag");
+        text->setFrame(Rect::make(10.25, 10, 150, 20));
+        window.contentView()->layer().addSublayer(text);
+        const QImage laidOutInView = QtWindowServer::renderToImage(window, scale);
+
+        auto moved = ui::TextLayer::make();
+        moved->setForegroundColor(ui::Color::white(0));
+        moved->setString("Queued glyphs, zigzag");
+        moved->setFrame(Rect::make(250.25, 10, 150, 20)); // beside the window, as a next page
+        text->removeFromSuperlayer();
+        window.contentView()->layer().addSublayer(moved);
+        const QImage besides = QtWindowServer::renderToImage(window, scale);
+        EXPECT_EQ(inkPixels(besides, QRectF(0, 0, 200, 40), QColor(255, 255, 255), scale), 0);
+        moved->setFrame(Rect::make(10.25, 10, 150, 20));
+        EXPECT_EQ(QtWindowServer::renderToImage(window, scale), laidOutInView) << scale;
+    }
+}
+
 } // namespace
 } // namespace velmora::qt

@@ -4,6 +4,7 @@
 #include "platform/qt/QtConversions.h"
 #include "platform/qt/QtTesting.h"
 #include "platform/qt/QtWindowServer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/TextLayer.h"
 #include "platform/ui/View.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velmora::qt {
 namespace {
@@ -70,13 +72,28 @@ QImage drawnOneByOne(QImage::Format format, double scale, const ui::Color& backg
     return image;
 }
 
+// A picture of `width` by `height` pixels in shades that vary, opaque but for its middle pixel
+// where `translucentPixel` asks.
+std::shared_ptr<const ui::Image> picture(int width, int height, bool translucentPixel) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+    for (int i = 0; i < width * height; ++i) {
+        const auto shade = static_cast<std::uint32_t>((i * 37) % 256);
+        pixels[static_cast<std::size_t>(i)] = 0xFF000000u | (shade << 16) | (255 - shade) << 8 | 90;
+    }
+    if (translucentPixel) {
+        pixels[static_cast<std::size_t>(height / 2 * width + width / 2)] = 0x80404040u;
+    }
+    return ui::Image::make(width, height, ui::ColorSpace::sRGB, std::move(pixels));
+}
+
 class WindowBackgroundFillTest : public ::testing::Test {
 protected:
     testing::FixedClock clock;
     QtWindowServer server{clock};
 };
 
-TEST_F(WindowBackgroundFillTest, OneFillLeavesExactlyThePixelsOfTheBackgroundAndBackdropDrawnInTurn) {
+TEST_F(WindowBackgroundFillTest,
+       OneFillLeavesExactlyThePixelsOfTheBackgroundAndBackdropDrawnInTurn) {
     struct Case {
         std::string name;
         ui::Color background;
@@ -85,8 +102,8 @@ TEST_F(WindowBackgroundFillTest, OneFillLeavesExactlyThePixelsOfTheBackgroundAnd
     };
     const Case cases[] = {
         {"translucent over opaque", ui::Color::white(0.93), ui::Color::white(0.1, 0.35), 1},
-        {"tinted at half opacity", ui::Color::rgb(0.2, 0.4, 0.9), ui::Color::rgb(0.7, 0.1, 0.3, 0.6),
-         0.5},
+        {"tinted at half opacity", ui::Color::rgb(0.2, 0.4, 0.9),
+         ui::Color::rgb(0.7, 0.1, 0.3, 0.6), 0.5},
         {"translucent over clear", ui::Color::white(0, 0), ui::Color::white(0.1, 0.35), 1},
         {"translucent over translucent", ui::Color::white(0.5, 0.5), ui::Color::white(0.1, 0.35),
          1},
@@ -119,27 +136,44 @@ TEST_F(WindowBackgroundFillTest, FoldsOnlyAPlainFillOfExactlyTheWindowDrawnFirst
     };
     const Case cases[] = {
         {"backdrop over the whole window", [](BackdropWindow&) {}, true},
-        {"a point short", [](BackdropWindow& w) { w.backdrop->setFrame(Rect::make(0, 0, kWidth - 1, kHeight)); }, false},
-        {"beyond the window", [](BackdropWindow& w) { w.backdrop->setFrame(Rect::make(-1, 0, kWidth + 1, kHeight)); }, false},
-        {"off a pixel boundary", [](BackdropWindow& w) { w.backdrop->setFrame(Rect::make(0.25, 0, kWidth, kHeight)); }, false},
+        {"a point short",
+         [](BackdropWindow& w) { w.backdrop->setFrame(Rect::make(0, 0, kWidth - 1, kHeight)); },
+         false},
+        {"beyond the window",
+         [](BackdropWindow& w) { w.backdrop->setFrame(Rect::make(-1, 0, kWidth + 1, kHeight)); },
+         false},
+        {"off a pixel boundary",
+         [](BackdropWindow& w) { w.backdrop->setFrame(Rect::make(0.25, 0, kWidth, kHeight)); },
+         false},
         {"rounded", [](BackdropWindow& w) { w.backdrop->setCornerRadius(4); }, false},
-        {"with a shadow", [](BackdropWindow& w) { w.backdrop->setShadowOpacity(0.5); w.backdrop->setShadowColor(ui::Color::white(0)); }, false},
+        {"with a shadow",
+         [](BackdropWindow& w) {
+             w.backdrop->setShadowOpacity(0.5);
+             w.backdrop->setShadowColor(ui::Color::white(0));
+         },
+         false},
         {"hidden", [](BackdropWindow& w) { w.backdrop->setHidden(true); }, false},
-        {"drawn above another layer", [](BackdropWindow& w) { w.backdrop->setZPosition(1); }, false},
-        {"under a clipping root", [](BackdropWindow& w) { w.window.contentView()->layer().setMasksToBounds(true); }, false},
-        {"a text layer's own fill", [](BackdropWindow& w) {
+        {"drawn above another layer", [](BackdropWindow& w) { w.backdrop->setZPosition(1); },
+         false},
+        {"under a clipping root",
+         [](BackdropWindow& w) { w.window.contentView()->layer().setMasksToBounds(true); }, false},
+        {"a text layer's own fill",
+         [](BackdropWindow& w) {
              auto text = std::make_shared<ui::TextLayer>();
              text->setFrame(Rect::make(0, 0, kWidth, kHeight));
              text->setBackgroundColor(ui::Color::white(0.1, 0.35));
              text->setString("x");
              w.window.contentView()->layer().insertSublayer(text, 0);
-         }, true},
-        {"a text layer drawn first without a fill", [](BackdropWindow& w) {
+         },
+         true},
+        {"a text layer drawn first without a fill",
+         [](BackdropWindow& w) {
              auto text = std::make_shared<ui::TextLayer>();
              text->setFrame(Rect::make(0, 0, kWidth, kHeight));
              text->setString("x");
              w.window.contentView()->layer().insertSublayer(text, 0);
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         BackdropWindow subject(server);
@@ -154,6 +188,50 @@ TEST_F(WindowBackgroundFillTest, FoldsOnlyAPlainFillOfExactlyTheWindowDrawnFirst
             WindowBackgroundFill fill;
             const WindowBackgroundFill::Plan plan = fill.plan(painter, subject.window, true);
             EXPECT_EQ(plan.foldedLayer != nullptr, c.folds) << c.name << " scale " << scale;
+        }
+    }
+}
+
+TEST_F(WindowBackgroundFillTest, AnOpaqueImageOverTheWholeWindowLeavesTheFillOutAndThePixelsAlike) {
+    struct Case {
+        std::string name;
+        ui::ContentsGravity gravity;
+        bool translucentPixel;
+        bool fills; // after the first frame, which reads the image
+    };
+    const Case cases[] = {
+        {"filling the window", ui::ContentsGravity::resizeAspectFill, false, false},
+        {"stretched over it", ui::ContentsGravity::resize, false, false},
+        {"with bars beside it", ui::ContentsGravity::resizeAspect, false, true},
+        {"with a translucent pixel", ui::ContentsGravity::resizeAspectFill, true, true},
+    };
+    for (const Case& c : cases) {
+        for (const double scale : {1.0, 2.0}) {
+            // The same picture over two backgrounds, three frames each: the first draws it
+            // scaled, the second makes a scaled copy, the third copies that.
+            std::vector<QImage> frames[2];
+            for (int background = 0; background < 2; ++background) {
+                BackdropWindow subject(server);
+                subject.window.setBackgroundColor(background == 0 ? ui::Color::rgb(1, 0, 0)
+                                                                  : ui::Color::rgb(0, 0, 1));
+                subject.backdrop->setContents(picture(48, 24, c.translucentPixel));
+                subject.backdrop->setContentsGravity(c.gravity);
+                for (int frame = 0; frame < 3; ++frame) {
+                    frames[background].push_back(
+                        subject.render(QImage::Format_ARGB32_Premultiplied, scale));
+                }
+                QImage image(static_cast<int>(kWidth * scale), static_cast<int>(kHeight * scale),
+                             QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(scale);
+                QPainter painter(&image);
+                WindowBackgroundFill fill;
+                EXPECT_EQ(fill.plan(painter, subject.window, true).color.has_value(), c.fills)
+                    << c.name << " scale " << scale;
+            }
+            for (int frame = 0; frame < 3; ++frame) {
+                EXPECT_EQ(frames[0][frame] == frames[1][frame], !c.fills)
+                    << c.name << " scale " << scale << " frame " << frame;
+            }
         }
     }
 }
@@ -174,7 +252,7 @@ TEST_F(WindowBackgroundFillTest, APainterOfItsOwnOpacityOrAnotherDeviceKeepsTheT
     QPainter other(&indexed);
     const WindowBackgroundFill::Plan plan = fill.plan(other, subject.window, true);
     EXPECT_EQ(plan.foldedLayer, nullptr);
-    EXPECT_EQ(plan.color, toQColor(ui::Color::white(0.93)));
+    EXPECT_EQ(plan.color, std::optional<QColor>(toQColor(ui::Color::white(0.93))));
 }
 
 } // namespace
