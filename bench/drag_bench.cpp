@@ -190,34 +190,50 @@ void BM_FloorCompositeStillPage(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorCompositeStillPage)->Unit(benchmark::kMillisecond);
 
+// The compositor as the benchmarks run it: turned layers from their upright pictures (argument
+// 0), or every part of them drawn turned (argument 1), as the compositor drew them before it
+// kept pictures.
+qt::LayerCompositor compositorFor(const benchmark::State& state) {
+    qt::LayerCompositor compositor;
+    compositor.setDrawsTurnedLayersDirectlyForTesting(state.range(0) != 0);
+    return compositor;
+}
+
 // The same page in edit mode, still but wiggling: what a drag shows besides itself, since the
 // drag opens an edit session.
 void BM_CompositeEditingPage(benchmark::State& state) {
     Launcher launcher;
+    QImage frame = target();
+    qt::LayerCompositor compositor = compositorFor(state);
+    paint(compositor, frame, launcher.window); // the page as shown before edit mode
+    paint(compositor, frame, launcher.window);
     ui::KeyEvent option;
     option.type = ui::KeyEvent::Type::flagsChanged;
     option.modifiers.option = true;
     launcher.window.makeFirstResponder(launcher.vc->view().get());
     launcher.window.sendEvent(option);
     launcher.main.runUntilIdle();
-    QImage frame = target();
-    qt::LayerCompositor compositor;
+    // The first frame of edit mode makes the turned layers' pictures.
+    launcher.clock.advance(kFrame);
+    launcher.animator.step();
+    const auto begin = std::chrono::steady_clock::now();
     paint(compositor, frame, launcher.window);
-    paint(compositor, frame, launcher.window);
+    state.counters["first_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     for (auto _ : state) {
         launcher.clock.advance(kFrame);
         launcher.animator.step();
         paint(compositor, frame, launcher.window);
     }
 }
-BENCHMARK(BM_CompositeEditingPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompositeEditingPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One iteration is one display frame of the drag: the pointer event, the timers due, the
 // animator's step and the compositor's frame.
 void BM_DragFrame(benchmark::State& state) {
     Launcher launcher;
     QImage frame = target();
-    qt::LayerCompositor compositor;
+    qt::LayerCompositor compositor = compositorFor(state);
     const std::vector<base::Point> path = pathAcross(*launcher.vc->mainLayoutForTesting());
     const base::Rect first = launcher.vc->mainLayoutForTesting()->iconFrame(1); // an application
     launcher.mouse(ui::MouseEvent::Type::leftMouseDown, {first.midX(), first.midY()});
@@ -245,7 +261,7 @@ void BM_DragFrame(benchmark::State& state) {
     }
     reportFrames(state, std::move(frames));
 }
-BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_DragFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
 } // namespace velmora

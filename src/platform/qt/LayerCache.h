@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/qt/TurnedLayerImage.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/LayerBacking.h"
 #include "platform/ui/Path.h"
 
@@ -60,6 +62,18 @@ public:
     // Reused buffers for drawing the layer through a mask.
     QImage maskedContent;
     QImage maskCoverage;
+
+    // The layer and its sublayers as one upright picture, while the layer is turned.
+    std::unique_ptr<TurnedLayerImage> turned;
 };
+
+// The layer's cache, made on first use.
+inline LayerCache& cacheOf(const ui::Layer& layer) {
+    if (auto* cache = dynamic_cast<LayerCache*>(layer.backing())) {
+        return *cache;
+    }
+    layer.setBacking(std::make_unique<LayerCache>());
+    return static_cast<LayerCache&>(*layer.backing());
+}
 
 } // namespace velmora::qt

@@ -24,14 +24,6 @@
 namespace velmora::qt {
 namespace {
 
-LayerCache& cacheOf(const ui::Layer& layer) {
-    if (auto* cache = dynamic_cast<LayerCache*>(layer.backing())) {
-        return *cache;
-    }
-    layer.setBacking(std::make_unique<LayerCache>());
-    return static_cast<LayerCache&>(*layer.backing());
-}
-
 QPainterPath toQPainterPath(const ui::Path& path) {
     QPainterPath result;
     for (const auto& e : path.elements()) {
@@ -54,10 +46,16 @@ QPainterPath toQPainterPath(const ui::Path& path) {
     return result;
 }
 
-double deviceScale(const QTransform& deviceWorld) {
-    const double sx = std::hypot(deviceWorld.m11(), deviceWorld.m12());
-    const double sy = std::hypot(deviceWorld.m21(), deviceWorld.m22());
-    return std::max({sx, sy, 0.01});
+// The layer's own transform turns it off the pixel grid: its superlayer's space is upright.
+bool turnsOnItsOwn(const QTransform& parent, const QTransform& world) {
+    return parent.type() <= QTransform::TxScale &&
+           (world.type() == QTransform::TxRotate || world.type() == QTransform::TxShear);
+}
+
+void releaseTurnedImage(const ui::Layer& layer) {
+    if (auto* cache = dynamic_cast<LayerCache*>(layer.backing()); cache && cache->turned) {
+        cache->turned.reset();
+    }
 }
 
 // A filled shape with nothing else to draw: as a mask it is a clip path.
@@ -176,11 +174,18 @@ void LayerCompositor::paintLayer(QPainter& painter, const ui::Layer& layer,
         return;
     }
     const QTransform world = ownGeometry ? localTransform(state) * parent : parent;
+    const bool turned = drawingUpright_ == 0 && !layer.mask() && turnsOnItsOwn(parent, world);
+    if (!turned) {
+        releaseTurnedImage(layer);
+    }
     if (state.shadowOpacity > 0 && state.shadowColor.alpha > 0) {
         paintShadow(painter, layer, state, world, opacity);
     }
     if (layer.mask() && clipShapeOf(*layer.mask()) == nullptr) {
         paintThroughMask(painter, layer, state, world, opacity);
+        return;
+    }
+    if (turned && !turnedDirectly_ && paintTurned(painter, layer, state, world, opacity)) {
         return;
     }
     paintBody(painter, layer, state, world, opacity, true);
@@ -446,8 +451,9 @@ void LayerCompositor::paintContentsImage(QPainter& painter, const ui::Layer& lay
             source = &cache.contentsImage;
         } else if (cache.scaledIsCurrent && cache.scaledContents.size() == pixels) {
             source = &cache.scaledContents;
-        } else if (cache.requestedSize == pixels) {
-            // The same size two frames running: worth a scaled copy.
+        } else if (cache.requestedSize == pixels || drawingUpright_ > 0) {
+            // The same size two frames running, or drawn into a picture that is kept: worth a
+            // scaled copy.
             cache.scaledContents =
                 cache.contentsImage.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             cache.scaledIsCurrent = true;

@@ -19,6 +19,7 @@ struct LayerState;
 namespace velmora::qt {
 
 class LayerCache;
+struct TurnedLayerImage;
 
 // Draws a layer tree with one QPainter pass, back to front: shadows, fills, contents images,
 // text, shapes and gradients, sublayers in z order, borders on top; transforms about the anchor
@@ -45,6 +46,9 @@ public:
     // it out, whenever the pixels stay the same.
     void paintWindow(QPainter& painter, const ui::Window& window);
 
+    // Test seam: draws turned layers piece by piece, as the reference their pictures must match.
+    void setDrawsTurnedLayersDirectlyForTesting(bool direct) { turnedDirectly_ = direct; }
+
 private:
     void paintLayer(QPainter& painter, const ui::Layer& layer, const QTransform& parent,
                     double parentOpacity, bool ownGeometry);
@@ -58,6 +62,12 @@ private:
     void paintContentsImage(QPainter& painter, const ui::Layer& layer, LayerCache& cache,
                             const QRectF& box, const QTransform& world);
     void paintOwnDrawing(QPainter& painter, const ui::Layer& layer, const QRectF& box);
+    // Draws a layer that its own transform turns from one upright picture of it and its
+    // sublayers; false (and nothing drawn) where the picture would not show the same pixels.
+    bool paintTurned(QPainter& painter, const ui::Layer& layer, const ui::LayerState& state,
+                     const QTransform& world, double opacity);
+    bool drawUpright(const QPainter& painter, const ui::Layer& layer, const ui::LayerState& state,
+                     TurnedLayerImage& turned);
 
     Values values_ = Values::presentation;
     WindowBackgroundFill backgroundFill_;
@@ -66,6 +76,9 @@ private:
     // Sublayers sorted by z, one list per depth of the tree, reused from frame to frame.
     std::vector<std::vector<const ui::Layer*>> zOrder_;
     std::size_t depth_ = 0;
+    // Above 0 while a turned layer's picture is drawn: nothing below it makes its own.
+    int drawingUpright_ = 0;
+    bool turnedDirectly_ = false;
 };
 
 } // namespace velmora::qt

@@ -43,6 +43,12 @@ double clampedRadius(const QRectF& box, double radius) {
     return std::clamp(radius, 0.0, std::min(box.width(), box.height()) / 2);
 }
 
+double deviceScale(const QTransform& deviceWorld) {
+    const double sx = std::hypot(deviceWorld.m11(), deviceWorld.m12());
+    const double sy = std::hypot(deviceWorld.m21(), deviceWorld.m22());
+    return std::max({sx, sy, 0.01});
+}
+
 QRectF contentsRect(const ui::Layer& layer, const QRectF& box) {
     const auto& image = layer.contents();
     if (!image) {

@@ -29,6 +29,9 @@ QRectF boxOf(const ui::LayerState& state);
 // The corner radius as drawn: no more than half the shorter side, never negative.
 double clampedRadius(const QRectF& box, double radius);
 
+// The most a unit of layer space grows under `deviceWorld`, in device pixels.
+double deviceScale(const QTransform& deviceWorld);
+
 // Where the layer's contents image is drawn in `box`, its bounds, by its contents gravity.
 QRectF contentsRect(const ui::Layer& layer, const QRectF& box);
 
