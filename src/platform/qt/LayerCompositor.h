@@ -26,8 +26,11 @@ struct TurnedLayerImage;
 // point, opacity multiplied down the tree per drawing operation (overlapping sublayers of a
 // translucent layer are not flattened first), clipping to rounded bounds, and masks (a filled
 // shape mask clips; any other mask composites through an offscreen buffer). What it can reuse
-// between frames it keeps in each layer's cache. Drawing presentation values marks every layer
-// it visits as presented (drawing model values, offscreen, does not).
+// between frames it keeps in each layer's cache. A layer that its own transform turns off the
+// pixel grid (the edit-mode wiggle), opaque as a whole and without masks, is drawn from one
+// upright picture of it and its sublayers at device pixels, made again only when something
+// below it changes. Drawing presentation values marks every layer it visits as presented
+// (drawing model values, offscreen, does not).
 class LayerCompositor {
 public:
     // Which values to draw: what is on screen (presentation) or what was set (model).

@@ -21,23 +21,23 @@ void prefetch(const std::uint32_t* from, std::ptrdiff_t pixels) {
                  _MM_HINT_T0);
 }
 
-#define AVX2 __attribute__((target("avx2")))
+#define VELMORA_AVX2_FUNCTION __attribute__((target("avx2")))
 
 // Per lane a weight w of 0 to 64 as the byte pair (64 - w, w) in both 16-bit halves, for
 // multiplying interleaved neighbours and adding them in one step.
-AVX2 __m256i pairWeights(__m256i w) {
+VELMORA_AVX2_FUNCTION __m256i pairWeights(__m256i w) {
     const __m256i pair =
         _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(w, 8), w), _mm256_set1_epi32(64));
     return _mm256_or_si256(pair, _mm256_slli_epi32(pair, 16));
 }
 
 // Per lane a 32-bit value in both 16-bit halves.
-AVX2 __m256i bothHalves(__m256i value) {
+VELMORA_AVX2_FUNCTION __m256i bothHalves(__m256i value) {
     return _mm256_or_si256(value, _mm256_slli_epi32(value, 16));
 }
 
 // Source over target in 16-bit lanes.
-AVX2 __m256i over16(__m256i source, __m256i target) {
+VELMORA_AVX2_FUNCTION __m256i over16(__m256i source, __m256i target) {
     const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(source, 0xFF), 0xFF);
     __m256i t = _mm256_mullo_epi16(target, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha));
     t = _mm256_srli_epi16(
@@ -45,14 +45,15 @@ AVX2 __m256i over16(__m256i source, __m256i target) {
     return _mm256_add_epi16(source, t);
 }
 
-AVX2 __m256i load(const std::uint32_t* p) {
+VELMORA_AVX2_FUNCTION __m256i load(const std::uint32_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
 // Eight pixels from their four samples each, with weights of 6 bits (64 steps, four times the
 // steps of Qt's own turned path): horizontal neighbours are multiplied and added in one step,
 // the rows are then mixed by a rounding high multiply.
-AVX2 __m256i bilinear8(__m256i tl, __m256i tr, __m256i bl, __m256i br, __m256i fx, __m256i fy) {
+VELMORA_AVX2_FUNCTION __m256i bilinear8(__m256i tl, __m256i tr, __m256i bl, __m256i br, __m256i fx,
+                                        __m256i fy) {
     // Unpacking bytes works within each 128-bit half: the low unpack holds pixels 0, 1, 4, 5
     // and the high one pixels 2, 3, 6, 7, which the 32-bit unpacks of the weights match.
     const __m256i wx = pairWeights(fx);
@@ -74,7 +75,7 @@ AVX2 __m256i bilinear8(__m256i tl, __m256i tr, __m256i bl, __m256i br, __m256i f
                                _mm256_srli_epi16(_mm256_add_epi16(high, half), 6));
 }
 
-AVX2 void blend8(std::uint32_t* target, __m256i source) {
+VELMORA_AVX2_FUNCTION void blend8(std::uint32_t* target, __m256i source) {
     if (_mm256_testz_si256(source, source) != 0) {
         return;
     }
@@ -98,7 +99,7 @@ bool hasAvx2() {
     return __builtin_cpu_supports("avx2") != 0;
 }
 
-AVX2 void blendRowAvx2(const TurnedRow& row) {
+VELMORA_AVX2_FUNCTION void blendRowAvx2(const TurnedRow& row) {
     constexpr int f = kTurnedFraction;
     const int du = row.du;
     const int dv = row.dv;
@@ -155,7 +156,7 @@ AVX2 void blendRowAvx2(const TurnedRow& row) {
     blendRowPortable(row, i);
 }
 
-#undef AVX2
+#undef VELMORA_AVX2_FUNCTION
 
 #else
 
