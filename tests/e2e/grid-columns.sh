@@ -26,22 +26,10 @@ read -r _ cobaltY <<<"$(icon_centre "$before" "Cobalt Code")"
 
 # The background menu opens at the pointer, on an empty spot above the grid. Its rows: Settings…,
 # Sort By, a separator, then the Columns stepper, whose plus button sits 194 by 58 pixels in.
-menu_window() {
-  local window WIDTH HEIGHT
-  for window in $(xdotool search --onlyvisible --pid "$VELMORA_PID" 2>/dev/null); do
-    WIDTH=0 HEIGHT=0
-    eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
-    if [ "$WIDTH" -lt 800 ] && [ "$HEIGHT" -gt 100 ]; then
-      echo "$window"
-      return 0
-    fi
-  done
-  return 1
-}
 xdotool mousemove 100 60 click 3
-e2e_wait_for 'menu_window >/dev/null' 5 || e2e_fail "no background menu"
+e2e_wait_for 'e2e_menu_window >/dev/null' 5 || e2e_fail "no background menu"
 sleep 0.3
-menu=$(menu_window)
+menu=$(e2e_menu_window)
 X=0 Y=0
 eval "$(xdotool getwindowgeometry --shell "$menu" | grep -E '^(X|Y)=')"
 e2e_screenshot "$E2E_ARTIFACTS/background-menu.png"
@@ -54,7 +42,7 @@ saved = json.load(open(sys.argv[1]))
 assert saved["gridColumns"] == 8 and saved["gridRows"] == 5, saved
 PY
 xdotool key Escape
-e2e_wait_for '! menu_window >/dev/null' 5 || e2e_fail "the menu stayed open"
+e2e_wait_for '! e2e_menu_window >/dev/null' 5 || e2e_fail "the menu stayed open"
 
 # The grid shown is drawn again with eight columns: Cobalt Code joins the first row, to the
 # right of the others, and the first two columns are closer.
