@@ -104,6 +104,21 @@ e2e_launcher_shown() {
   return 1
 }
 
+# The program's open menu (a visible window of its own, narrower than the launcher, taller than
+# the tray icon and untitled for xdotool's name search), printed; fails when none is open.
+e2e_menu_window() {
+  local window WIDTH HEIGHT
+  for window in $(xdotool search --onlyvisible --pid "$VELMORA_PID" 2>/dev/null); do
+    WIDTH=0 HEIGHT=0
+    eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+    if [ "$WIDTH" -lt 800 ] && [ "$HEIGHT" -gt 100 ]; then
+      echo "$window"
+      return 0
+    fi
+  done
+  return 1
+}
+
 # Waits until the launcher has been shown and drawn with its icons, or fails.
 e2e_wait_shown() {
   e2e_wait_for e2e_launcher_shown 20 || e2e_fail "the launcher was not shown"
