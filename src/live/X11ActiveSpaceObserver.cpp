@@ -1,5 +1,7 @@
 #include "live/X11ActiveSpaceObserver.h"
 
+#include "live/X11Screen.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -42,14 +44,11 @@ public:
         if (xcb_connection_has_error(connection_)) {
             return false;
         }
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-        for (int index = 0; screens.rem > 0 && index < screenNumber; ++index) {
-            xcb_screen_next(&screens);
-        }
-        if (screens.rem == 0) {
+        const auto root = rootWindowOfScreen(connection_, screenNumber);
+        if (!root) {
             return false;
         }
-        root_ = screens.data->root;
+        root_ = *root;
         const char* name = "_NET_CURRENT_DESKTOP";
         const auto cookie = xcb_intern_atom(connection_, 0, std::strlen(name), name);
         ReplyPtr<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(connection_, cookie, nullptr));

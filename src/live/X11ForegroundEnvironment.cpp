@@ -1,5 +1,7 @@
 #include "live/X11ForegroundEnvironment.h"
 
+#include "live/X11Screen.h"
+
 #include "live/ProcessIdentity.h"
 
 #include <poll.h>
@@ -53,14 +55,11 @@ public:
             return nullptr;
         }
         auto connection = std::unique_ptr<Connection>(new Connection(raw));
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(raw));
-        for (int index = 0; screens.rem > 0 && index < screenNumber; ++index) {
-            xcb_screen_next(&screens);
-        }
-        if (screens.rem == 0) {
+        const auto root = rootWindowOfScreen(raw, screenNumber);
+        if (!root) {
             return nullptr;
         }
-        connection->root_ = screens.data->root;
+        connection->root_ = *root;
         connection->activeWindowAtom_ = connection->intern("_NET_ACTIVE_WINDOW");
         connection->wmPidAtom_ = connection->intern("_NET_WM_PID");
         connection->clientListStackingAtom_ = connection->intern("_NET_CLIENT_LIST_STACKING");

@@ -1,5 +1,7 @@
 #include "live/X11KeyGrabber.h"
 
+#include "live/X11Screen.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -67,14 +69,11 @@ public:
         if (xcb_connection_has_error(connection_)) {
             return false;
         }
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-        for (int index = 0; screens.rem > 0 && index < screenNumber; ++index) {
-            xcb_screen_next(&screens);
-        }
-        if (screens.rem == 0) {
+        const auto root = rootWindowOfScreen(connection_, screenNumber);
+        if (!root) {
             return false;
         }
-        root_ = screens.data->root;
+        root_ = *root;
         symbols_ = xcb_key_symbols_alloc(connection_);
         wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (symbols_ == nullptr || wakeFd_ < 0) {

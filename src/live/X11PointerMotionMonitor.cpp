@@ -1,5 +1,7 @@
 #include "live/X11PointerMotionMonitor.h"
 
+#include "live/X11Screen.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -71,11 +73,8 @@ public:
         if (!version || version->major_version < 2) {
             return false;
         }
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-        for (int index = 0; screens.rem > 0 && index < screenNumber; ++index) {
-            xcb_screen_next(&screens);
-        }
-        if (screens.rem == 0) {
+        const auto root = rootWindowOfScreen(connection_, screenNumber);
+        if (!root) {
             return false;
         }
         struct {
@@ -83,7 +82,7 @@ public:
             std::uint32_t bits;
         } mask = {{XCB_INPUT_DEVICE_ALL, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_MOTION};
         CPtr<xcb_generic_error_t> error(xcb_request_check(
-            connection_, xcb_input_xi_select_events_checked(connection_, screens.data->root, 1,
+            connection_, xcb_input_xi_select_events_checked(connection_, *root, 1,
                                                             &mask.head)));
         wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (error || wakeFd_ < 0) {
